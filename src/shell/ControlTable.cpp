@@ -1,0 +1,182 @@
+#include "ControlTable.h"
+
+#include "ImageBox.h"
+#include "Twips.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace kwolte {
+
+QFont makeFont(const FontSpec& spec)
+{
+    QFont font;
+    if (spec.face)
+        font.setFamily(QString::fromLatin1(spec.face));
+    if (spec.points > 0)
+        font.setPointSizeF(spec.points);
+    font.setBold(spec.bold);
+    font.setUnderline(spec.underline);
+    return font;
+}
+
+namespace {
+
+QString hex(QRgb rgb) { return QColor(rgb).name(); }
+
+void applyColours(QWidget* w, const ControlSpec& row, QPalette::ColorRole foreRole,
+                  QPalette::ColorRole backRole)
+{
+    QPalette pal = w->palette();
+    if (row.fore != NoColour) {
+        pal.setColor(foreRole, QColor(row.fore));
+        pal.setColor(QPalette::WindowText, QColor(row.fore));
+    }
+    if (row.back != NoColour)
+        pal.setColor(backRole, QColor(row.back));
+    w->setPalette(pal);
+}
+
+QWidget* make(const ControlSpec& row, QWidget* parent)
+{
+    const QString text = QString::fromUtf8(row.text);
+    const bool centred = row.flags & Centred;
+    switch (row.kind) {
+    case Kind::Label: {
+        auto* l = new QLabel(text, parent);
+        applyColours(l, row, QPalette::WindowText, QPalette::Window);
+        l->setAutoFillBackground(!(row.flags & Transparent) && row.back != NoColour);
+        l->setAlignment(centred ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
+        l->setWordWrap(row.flags & WordWrap);
+        l->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        return l;
+    }
+    case Kind::Button: {
+        auto* b = new QPushButton(text, parent);
+        if (row.back != NoColour) {
+            const QColor face(row.back);
+            b->setStyleSheet(
+                QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid #404040;"
+                               " border-radius: 3px; }"
+                               "QPushButton:hover { background-color: %3; }"
+                               "QPushButton:pressed { background-color: %4; }"
+                               "QPushButton:disabled { color: #808080; }"
+                               "QPushButton:focus { border: 2px solid #000000; }")
+                    .arg(face.name(), row.fore != NoColour ? hex(row.fore) : QStringLiteral("#000000"),
+                         face.lighter(110).name(), face.darker(115).name()));
+        }
+        return b;
+    }
+    case Kind::TextBox: {
+        auto* e = new QLineEdit(text, parent);
+        applyColours(e, row, QPalette::Text, QPalette::Base);
+        if (centred)
+            e->setAlignment(Qt::AlignCenter);
+        if (row.maxLength > 0)
+            e->setMaxLength(row.maxLength);
+        e->setReadOnly(row.flags & ReadOnly);
+        return e;
+    }
+    case Kind::TextArea: {
+        auto* t = new QPlainTextEdit(text, parent);
+        applyColours(t, row, QPalette::Text, QPalette::Base);
+        t->setReadOnly(row.flags & ReadOnly);
+        t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        t->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        return t;
+    }
+    case Kind::Image: {
+        auto* i = new ImageBox(parent);
+        i->setStretch(row.flags & Stretch);
+        i->setBorder(row.flags & Border);
+        return i;
+    }
+    case Kind::Frame: {
+        auto* g = new QGroupBox(text, parent);
+        g->setStyleSheet(QStringLiteral("QGroupBox { background-color: %1; border: 1px solid #808080;"
+                                        " margin-top: 0px; padding-top: 0px; }"
+                                        "QGroupBox::title { subcontrol-origin: padding; left: 6px; top: -1px;"
+                                        " color: %2; background-color: %1; }")
+                             .arg(row.back != NoColour ? hex(row.back) : QStringLiteral("#E0E0E0"),
+                                  row.fore != NoColour ? hex(row.fore) : QStringLiteral("#000000")));
+        return g;
+    }
+    case Kind::Option:
+    case Kind::Check: {
+        QAbstractButton* b = row.kind == Kind::Option ? static_cast<QAbstractButton*>(new QRadioButton(text, parent))
+                                                      : new QCheckBox(text, parent);
+        applyColours(b, row, QPalette::ButtonText, QPalette::Window);
+        b->setAutoFillBackground(row.back != NoColour);
+        b->setChecked(row.flags & Selected);
+        return b;
+    }
+    case Kind::Progress: {
+        auto* p = new QProgressBar(parent);
+        p->setTextVisible(false);
+        return p;
+    }
+    case Kind::Rectangle:
+    case Kind::Line: {
+        auto* f = new QFrame(parent);
+        f->setAutoFillBackground(true);
+        QPalette pal = f->palette();
+        pal.setColor(QPalette::Window, QColor(row.back != NoColour ? row.back : 0xFF808080u));
+        pal.setColor(QPalette::WindowText, Qt::black);
+        f->setPalette(pal);
+        if (row.kind == Kind::Rectangle)
+            f->setFrameStyle(QFrame::Box | QFrame::Plain);
+        f->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return f;
+    }
+    case Kind::Panel:
+        return new QWidget(parent);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ControlSet buildControls(QWidget* window, const std::vector<ControlSpec>& rows)
+{
+    ControlSet set;
+    for (const ControlSpec& row : rows) {
+        QWidget* parent = row.parent ? set[QString::fromLatin1(row.parent)] : window;
+        Q_ASSERT(parent);
+        QWidget* w = make(row, parent);
+        w->setObjectName(QString::fromLatin1(row.name));
+        if (row.font.face || row.font.points > 0 || row.font.bold || row.font.underline)
+            w->setFont(makeFont(row.font));
+        w->setGeometry(pxRect(row.left, row.top, row.width, row.height));
+        if (row.toolTip)
+            w->setToolTip(QString::fromUtf8(row.toolTip));
+        if (row.flags & Disabled)
+            w->setEnabled(false);
+        if (row.flags & AutoSize) {
+            if (auto* l = qobject_cast<QLabel*>(w))
+                l->adjustSize();
+        }
+        // Children follow their parent's visibility; only hidden rows are hidden.
+        w->setVisible(!(row.flags & Hidden));
+        set.insert(QString::fromLatin1(row.name), w);
+    }
+    return set;
+}
+
+void stackFrontToBack(const ControlSet& controls, std::initializer_list<const char*> names)
+{
+    // raise() puts a widget in front of its siblings, so raise from back to front.
+    std::vector<const char*> order(names);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        if (QWidget* w = controls[QString::fromLatin1(*it)])
+            w->raise();
+    }
+}
+
+} // namespace kwolte

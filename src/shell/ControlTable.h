@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+#include <initializer_list>
+#include <vector>
+
+namespace kwolte {
+
+// Window designs are written as tables of these rows; buildControls() turns a
+// table into widgets named after the rows, so code and tests find them by name
+// (findChild<QLabel*>("lblScore")). Places and sizes are in twips.
+
+enum class Kind {
+    Label,      // QLabel
+    Button,     // QPushButton; a back colour paints the face
+    TextBox,    // QLineEdit
+    TextArea,   // QPlainTextEdit, multi-line with a vertical scroll bar
+    Image,      // ImageBox
+    Frame,      // QGroupBox
+    Option,     // QRadioButton; one selected per parent
+    Check,      // QCheckBox
+    Progress,   // QProgressBar
+    Rectangle,  // filled QFrame with a thin black border
+    Line,       // filled QFrame standing in for a 2-pixel line
+    Panel,      // plain QWidget used as a container
+};
+
+enum Flag : unsigned {
+    Hidden = 1u << 0,
+    Disabled = 1u << 1,
+    Centred = 1u << 2,
+    AutoSize = 1u << 3,
+    Transparent = 1u << 4,
+    WordWrap = 1u << 5,
+    Stretch = 1u << 6,
+    Border = 1u << 7,
+    Selected = 1u << 8,  // option selected, check box ticked
+    ReadOnly = 1u << 9,
+};
+
+struct FontSpec {
+    const char* face = nullptr;  // nullptr: the toolkit's default font
+    double points = 0;
+    bool bold = false;
+    bool underline = false;
+};
+
+constexpr QRgb NoColour = 0x01000000u;  // "leave the toolkit's colour"
+
+struct ControlSpec {
+    const char* name;
+    Kind kind;
+    int left, top, width, height;  // twips, relative to the parent
+    QRgb fore = NoColour;
+    QRgb back = NoColour;
+    FontSpec font = {};
+    const char* text = "";  // UTF-8
+    unsigned flags = 0;
+    const char* toolTip = nullptr;
+    const char* parent = nullptr;  // name of an earlier row, or the window
+    int maxLength = 0;             // text boxes; 0 means no limit
+};
+
+QFont makeFont(const FontSpec& spec);
+
+class ControlSet {
+public:
+    QWidget* operator[](const QString& name) const { return m_byName.value(name); }
+    template <class T>
+    T* get(const QString& name) const { return qobject_cast<T*>(m_byName.value(name)); }
+    void insert(const QString& name, QWidget* w) { m_byName.insert(name, w); }
+
+private:
+    QHash<QString, QWidget*> m_byName;
+};
+
+// Builds every row in order; a row's parent must come before it.
+ControlSet buildControls(QWidget* window, const std::vector<ControlSpec>& rows);
+
+// Stacks the named widgets: the first lies in front of the second, and so on.
+void stackFrontToBack(const ControlSet& controls, std::initializer_list<const char*> names);
+
+} // namespace kwolte

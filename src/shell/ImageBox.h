@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QLabel>
+#include <QPixmap>
+
+namespace kwolte {
+
+// An image control: shows a picture stretched to its size (or at the picture's
+// own size), reports clicks and carries a text tag.
+class ImageBox : public QLabel {
+    Q_OBJECT
+public:
+    explicit ImageBox(QWidget* parent = nullptr);
+
+    void setStretch(bool stretch) { m_stretch = stretch; update(); }
+    void setBorder(bool border) { m_border = border; update(); }
+    void setPicture(const QPixmap& picture);
+    void setPicture(const QImage& picture);
+    const QPixmap& picture() const { return m_picture; }
+
+    QString tag() const { return m_tag; }
+    void setTag(const QString& tag) { m_tag = tag; }
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap m_picture;
+    QString m_tag;
+    bool m_stretch = true;
+    bool m_border = false;
+    bool m_pressed = false;
+};
+
+} // namespace kwolte

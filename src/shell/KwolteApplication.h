@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QApplication>
+#include <QTranslator>
+
+namespace kwolte {
+
+// The application object: loads Qt's own Dutch texts for the standard buttons,
+// maps the Windows font names onto the fonts this desktop has, and catches the
+// errors no routine handles.
+class KwolteApplication : public QApplication {
+public:
+    KwolteApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Shows the message box naming the error; the program ends after it.
+    static void reportFatal(const QString& what);
+
+private:
+    QTranslator m_qtDutch;
+};
+
+// Usable without an application object of our own (tests).
+void installDutchTranslations(QTranslator& translator);
+void installFontSubstitutes();
+
+} // namespace kwolte

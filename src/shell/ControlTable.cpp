@@ -1,5 +1,6 @@
 #include "ControlTable.h"
 
+#include "ClickableLabel.h"
 #include "ImageBox.h"
 #include "Twips.h"
 
@@ -49,8 +50,9 @@ QWidget* make(const ControlSpec& row, QWidget* parent)
     const QString text = QString::fromUtf8(row.text);
     const bool centred = row.flags & Centred;
     switch (row.kind) {
-    case Kind::Label: {
-        auto* l = new QLabel(text, parent);
+    case Kind::Label:
+    case Kind::Link: {
+        auto* l = row.kind == Kind::Link ? new ClickableLabel(text, parent) : new QLabel(text, parent);
         applyColours(l, row, QPalette::WindowText, QPalette::Window);
         l->setAutoFillBackground(!(row.flags & Transparent) && row.back != NoColour);
         l->setAlignment(centred ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);

@@ -16,6 +16,7 @@ namespace kwolte {
 
 enum class Kind {
     Label,      // QLabel
+    Link,       // ClickableLabel: a label that reports clicks
     Button,     // QPushButton; a back colour paints the face
     TextBox,    // QLineEdit
     TextArea,   // QPlainTextEdit, multi-line with a vertical scroll bar

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ControlTable.h"
+
+#include <array>
+#include <vector>
+
+namespace kwolte::MainWindowLayout {
+
+// The play area in twips: every visible control lies inside it.
+constexpr int PlayWidth = 12015;
+constexpr int PlayHeight = 8415;
+// The window's design client size in twips.
+constexpr int DesignWidth = 19080;
+constexpr int DesignHeight = 12120;
+constexpr QRgb BackColour = 0xFFE0E0E0u;
+
+// The screen place of every cell: cells 0..24 fill the lower five rows,
+// 25..49 the upper five.
+struct CellPlace {
+    int left;
+    int top;
+};
+const std::array<CellPlace, 50>& cellPlaces();
+
+// All controls, in creation order; frames before what they hold.
+const std::vector<ControlSpec>& rows();
+
+// The names of the grid cells, "txtTeken0" .. "txtTeken49".
+QString cellName(int index);
+
+// The seven tune options of the music panel: index, caption, tune number.
+struct TuneOption {
+    int index;
+    const char* caption;
+    const char* tag;
+};
+const std::array<TuneOption, 7>& tuneOptions();
+
+// Applies the designed stacking order to the built controls.
+void stack(const ControlSet& controls);
+
+} // namespace kwolte::MainWindowLayout

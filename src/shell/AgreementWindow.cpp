@@ -1,0 +1,118 @@
+#include "AgreementWindow.h"
+
+#include "ClickableLabel.h"
+#include "Desktop.h"
+#include "ImageBox.h"
+#include "Twips.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#ifndef KWOLTE_MAKER_EMAIL
+#define KWOLTE_MAKER_EMAIL "info@zelmot.be"
+#endif
+#ifndef KWOLTE_MAKER_WEBSITE
+#define KWOLTE_MAKER_WEBSITE "https://www.zelmot.be"
+#endif
+
+namespace kwolte {
+
+namespace {
+
+constexpr QRgb LightGrey = 0xFFE0E0E0u;
+constexpr QRgb Blue = 0xFF0000FFu;
+constexpr QRgb Red = 0xFFFF0000u;
+constexpr QRgb LightYellow = 0xFFFFFFC0u;
+
+const QString MailSubject = QStringLiteral("Een bedenking, een vraagje, ... voor ZELMOT.");
+
+std::vector<ControlSpec> rows()
+{
+    return {
+        {"imgZelmot", Kind::Image, 360, 240, 3240, 2220, NoColour, NoColour, {}, "", Stretch},
+        {"lblEmail", Kind::Label, 3840, 240, 1095, 375, Blue, NoColour, {"Arial", 12, true}, "E-mail : ",
+         Transparent},
+        {"lblMail", Kind::Link, 5760, 240, 3255, 375, Blue, NoColour, {"Arial", 12, true, true}, "", Transparent},
+        {"lblWebsite", Kind::Label, 3840, 1680, 1455, 375, Blue, NoColour, {"Arial", 12, true}, "Website : ",
+         Transparent},
+        {"lblURL", Kind::Link, 5760, 1680, 3735, 375, Blue, NoColour, {"Arial", 12, true, true}, "", Transparent},
+        {"lblGebruik", Kind::Label, 360, 2760, 4455, 495, Red, NoColour, {"Arial", 14.25, true, true},
+         "GEBRUIKSOVEREENKOMST", Transparent},
+        {"Text2", Kind::TextArea, 360, 3360, 11535, 3735, NoColour, LightYellow, {}, "", ReadOnly},
+        {"cmdSluit", Kind::Button, 4680, 7440, 3375, 615, NoColour, NoColour, {"Arial", 9.75, true},
+         "Ik heb de overeenkomst gelezen en ga &akkoord"},
+        {"curHand", Kind::Image, 2400, 8640, 465, 480, NoColour, NoColour, {}, "", Hidden},
+    };
+}
+
+} // namespace
+
+MakerAddresses MakerAddresses::fromBuild()
+{
+    return {QStringLiteral(KWOLTE_MAKER_EMAIL), QStringLiteral(KWOLTE_MAKER_WEBSITE)};
+}
+
+QUrl MakerAddresses::mailLink() const
+{
+    const QByteArray encoded = "mailto:" + QUrl::toPercentEncoding(email, "@") + "?subject=" +
+                               QUrl::toPercentEncoding(MailSubject);
+    return QUrl::fromEncoded(encoded, QUrl::StrictMode);
+}
+
+QUrl MakerAddresses::siteLink() const { return QUrl::fromUserInput(website); }
+
+QString AgreementWindow::agreementText()
+{
+    QFile file(QStringLiteral(":/assets/gebruiksovereenkomst.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+AgreementWindow::AgreementWindow(Desktop& desktop, const MakerAddresses& maker, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_desktop(desktop),
+      m_maker(maker)
+{
+    setObjectName(QStringLiteral("frmGebruik"));
+    setWindowTitle(QStringLiteral("   ZELMOT - Uw partner in educatieve software"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(LightGrey));
+    setPalette(pal);
+    resize(pxSize(16020, 10110));
+
+    m_c = buildControls(this, rows());
+    m_c.get<ImageBox>(QStringLiteral("imgZelmot"))->setPicture(QPixmap(QStringLiteral(":/assets/logo.png")));
+    auto* hand = m_c.get<ImageBox>(QStringLiteral("curHand"));
+    hand->setPicture(QPixmap(QStringLiteral(":/assets/hand.png")));
+
+    auto* mail = m_c.get<ClickableLabel>(QStringLiteral("lblMail"));
+    auto* url = m_c.get<ClickableLabel>(QStringLiteral("lblURL"));
+    mail->setText(m_maker.email);
+    url->setText(m_maker.website);
+    // The hand shows while the mouse is over either link.
+    const QCursor handCursor(hand->picture(), 13, 5);
+    mail->setCursor(handCursor);
+    url->setCursor(handCursor);
+    connect(mail, &ClickableLabel::clicked, this, [this] { m_desktop.openLink(m_maker.mailLink()); });
+    connect(url, &ClickableLabel::clicked, this, [this] { m_desktop.openLink(m_maker.siteLink()); });
+
+    m_c.get<QPlainTextEdit>(QStringLiteral("Text2"))->setPlainText(agreementText());
+    connect(m_c.get<QPushButton>(QStringLiteral("cmdSluit")), &QPushButton::clicked, this,
+            &AgreementWindow::akkoordClicked);
+}
+
+void AgreementWindow::closeEvent(QCloseEvent* event)
+{
+    // Closed from the desktop: the same as "akkoord", so the main window comes back.
+    if (event->spontaneous()) {
+        event->ignore();
+        Q_EMIT akkoordClicked();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+} // namespace kwolte

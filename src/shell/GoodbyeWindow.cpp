@@ -1,0 +1,83 @@
+#include "GoodbyeWindow.h"
+
+#include "Desktop.h"
+#include "FatalError.h"
+#include "ImageBox.h"
+#include "Twips.h"
+
+#include <QCloseEvent>
+#include <QImageReader>
+#include <QLabel>
+
+namespace kwolte {
+
+namespace {
+
+constexpr QRgb LightGrey = 0xFFE0E0E0u;
+constexpr QRgb DarkBlue = 0xFF0000C0u;
+constexpr QRgb Red = 0xFFFF0000u;
+
+const QString Thanks = QStringLiteral("Vond je het de moeite waard ?") + QString(18, QLatin1Char(' ')) +
+                       QStringLiteral("Fijn zo !") + QString(16, QLatin1Char(' ')) +
+                       QStringLiteral("Bedankt voor je moeite en ...") + QString(10, QLatin1Char(' ')) +
+                       QStringLiteral("tot een volgende keer !");
+
+std::vector<ControlSpec> rows()
+{
+    return {
+        {"imgEinde", Kind::Image, 3240, 120, 5655, 5535, NoColour, NoColour, {}, "", Stretch},
+        {"Label2", Kind::Label, 3960, 5760, 1815, 495, DarkBlue, NoColour, {"Arial", 20.25, true}, "Bedankt,",
+         Transparent},
+        {"lblNaam", Kind::Label, 5880, 5760, 1590, 480, Red, NoColour, {"Arial", 20.25, true}, "vriendje",
+         Centred | AutoSize | Transparent},
+        {"Label1", Kind::Label, 3960, 6360, 4815, 1455, DarkBlue, NoColour, {"Arial", 15.75, true}, "",
+         Transparent | WordWrap},
+    };
+}
+
+} // namespace
+
+GoodbyeWindow::GoodbyeWindow(const AppPaths& paths, const QString& strNaam, Desktop& desktop, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_desktop(desktop)
+{
+    setObjectName(QStringLiteral("frmEinde"));
+    setWindowTitle(QStringLiteral("-"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(LightGrey));
+    setPalette(pal);
+    resize(pxSize(15630, 10905));
+
+    m_c = buildControls(this, rows());
+    m_c.get<QLabel>(QStringLiteral("Label1"))->setText(Thanks);
+
+    // Load: caption, name, picture.
+    setWindowTitle(QStringLiteral("  ") + AppTitle + QStringLiteral("."));
+    auto* naam = m_c.get<QLabel>(QStringLiteral("lblNaam"));
+    naam->setText(strNaam.isEmpty() ? QStringLiteral("vriendje") : strNaam);
+    naam->adjustSize();
+    const QString picture = paths.underApp(QStringLiteral("Beeld"), QStringLiteral("winter0.gif"));
+    const QImage image = QImageReader(picture).read();
+    if (image.isNull())
+        throw FatalError::fileNotFound(picture);
+    m_c.get<ImageBox>(QStringLiteral("imgEinde"))->setPicture(image);
+
+    m_timer1.setInterval(3500);
+    m_timer1.setSingleShot(true);
+    connect(&m_timer1, &QTimer::timeout, this, &GoodbyeWindow::timer1Tick);
+    m_timer1.start();
+}
+
+void GoodbyeWindow::timer1Tick() { m_desktop.endProgram(); }
+
+void GoodbyeWindow::closeEvent(QCloseEvent* event)
+{
+    // No button and no way out but the timer.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+} // namespace kwolte

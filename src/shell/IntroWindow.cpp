@@ -1,0 +1,81 @@
+#include "IntroWindow.h"
+
+#include "ImageBox.h"
+#include "Twips.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+namespace kwolte {
+
+namespace {
+
+constexpr QRgb LightGrey = 0xFFE0E0E0u;
+constexpr QRgb Red = 0xFFFF0000u;
+constexpr QRgb Blue = 0xFF0000FFu;
+
+const std::vector<ControlSpec>& rows()
+{
+    static const std::vector<ControlSpec> r = {
+        {"FrameIntro", Kind::Panel, 240, 120, 6000, 4770},
+        {"imgZelmot", Kind::Image, 120, 240, 3255, 2175, NoColour, NoColour, {}, "", Stretch, nullptr,
+         "FrameIntro"},
+        {"Label1", Kind::Label, 3720, 240, 1980, 765, Red, NoColour, {"Arial", 32.25, true}, "Kwolte",
+         Centred | AutoSize | Transparent, nullptr, "FrameIntro"},
+        {"lblVersion", Kind::Label, 4080, 2160, 1125, 285, Blue, NoColour, {"Arial", 12, true}, "Versie 1.0",
+         Centred | AutoSize | Transparent, nullptr, "FrameIntro"},
+        {"lblIntro3", Kind::Label, 360, 3480, 5055, 615, Blue, LightGrey, {"Arial", 9.75, true},
+         "KLIK IN HET VOLGENDE SCHERM IN HET MENU OP DE KNOP \"INFO ZELMOT\" VOOR MEER UITLEG.",
+         Centred | WordWrap, nullptr, "FrameIntro"},
+        {"lblDank", Kind::Label, 960, 4200, 4215, 375, Red, LightGrey, {"Arial", 9.75, true},
+         "Met dank aan : All Internet Community - ...", 0, nullptr, "FrameIntro"},
+    };
+    return r;
+}
+
+} // namespace
+
+IntroWindow::IntroWindow(std::function<void()> startUp, QWidget* parent)
+    : QFrame(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_startUp(std::move(startUp))
+{
+    setObjectName(QStringLiteral("frmIntro"));
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(2);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(LightGrey));
+    setPalette(pal);
+    setFixedSize(pxSize(6540, 5130));
+
+    m_c = buildControls(this, rows());
+    m_c.get<ImageBox>(QStringLiteral("imgZelmot"))->setPicture(QPixmap(QStringLiteral(":/assets/logo.png")));
+
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    m_timer1.setInterval(3000);
+    connect(&m_timer1, &QTimer::timeout, this, &IntroWindow::timer1Tick);
+    m_timer1.start();
+}
+
+void IntroWindow::timer1Tick()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_startUp();
+}
+
+void IntroWindow::closeEvent(QCloseEvent* event)
+{
+    // Nothing on this window can be operated; only its timer moves on.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QFrame::closeEvent(event);
+}
+
+} // namespace kwolte

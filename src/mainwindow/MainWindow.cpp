@@ -346,7 +346,7 @@ void MainWindow::judge(bool right)
 void MainWindow::tmrTijd2Tick()
 {
     TickGuard guard(m_tijdBusy);
-    if (!guard)
+    if (!guard || !m_tmrTijd2.isActive())
         return;
     const Countdown::Tick result = m_countdown.tick();
     m_prgBar1->setValue(m_countdown.value());

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "AnimGif.h"
 #include "AnswerTexts.h"
 #include "Dialogs.h"
 #include "FatalError.h"
@@ -79,6 +80,7 @@ MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& ra
 
     loadDesignPictures();
     connectControls();
+    m_animGif = std::make_unique<AnimGif>(control<ImageBox>("imgAnimGif0"), m_dialogs, AnimGif::pendingEventsPump());
     m_tmrTitel.start();
     load();
 }
@@ -159,8 +161,7 @@ void MainWindow::load()
     m_img03->hide();
 
     m_txtAnimGif->setText(QStringLiteral("Beeld") + QDir::separator() + QStringLiteral("sneeuwman.gif"));
-    if (m_hooks.laadAnimGif)
-        m_hooks.laadAnimGif(m_txtAnimGif->text());
+    m_animGif->laadAnimGif(m_txtAnimGif->text());
 
     m_intOefeningen = 0;
     m_lblMaxScore->setText(QStringLiteral("0"));

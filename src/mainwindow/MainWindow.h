@@ -23,6 +23,7 @@ class QGroupBox;
 
 namespace kwolte {
 
+class AnimGif;
 class Dialogs;
 class ImageBox;
 class RandomSource;
@@ -62,6 +63,7 @@ public:
 
     QTimer& tmrTitel() { return m_tmrTitel; }
     QTimer& tmrTijd2() { return m_tmrTijd2; }
+    AnimGif& animGif() { return *m_animGif; }
 
     int intScore() const { return m_intScore; }
     int intOefeningen() const { return m_intOefeningen; }
@@ -131,6 +133,7 @@ private:
     QTimer m_tmrTijd2;
     bool m_tijdBusy = false;
     bool m_titelBusy = false;
+    std::unique_ptr<AnimGif> m_animGif;
 };
 
 } // namespace kwolte

@@ -18,8 +18,6 @@ struct MainWindowHooks {
     std::function<void(double score, int niveau)> voegScoreToe;
     std::function<void()> bewaarScores;
 
-    std::function<void(const QString& path)> laadAnimGif;
-
     std::function<void(const QString& tag)> kiesMuziekOptie;  // a tune option was clicked
     std::function<void()> wisselMuziek;
     std::function<void()> kiesMuziek;

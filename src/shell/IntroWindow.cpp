@@ -41,6 +41,7 @@ IntroWindow::IntroWindow(std::function<void()> startUp, QWidget* parent)
     : QFrame(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_startUp(std::move(startUp))
 {
     setObjectName(QStringLiteral("frmIntro"));
+    setWindowTitle(QStringLiteral("Kwolte"));  // never shown; names the window to the desktop
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(2);
     setAutoFillBackground(true);

@@ -1,3 +1,4 @@
+#include "AnimGif.h"
 #include "AppFolder.h"
 #include "FatalError.h"
 #include "FixedRandom.h"
@@ -43,9 +44,10 @@ struct Rig {
             calls << QStringLiteral("VoegScoreToe %1 %2").arg(score).arg(niveau);
         };
         hooks.bewaarScores = [this] { calls << "BewaarScores"; };
-        hooks.laadAnimGif = [this](const QString& path) { calls << "LaadAnimGif " + path; };
         hooks.kiesMuziekOptie = [this](const QString& tag) { calls << "optie " + tag; };
         hooks.kiesMuziek = [this] { calls << "KiesMuziek"; };
+        // The animated picture is found under the working folder.
+        QDir::setCurrent(folder.path());
         window = std::make_unique<MainWindow>(folder.paths(), dialogs, random, hooks);
         window->show();
     }
@@ -205,8 +207,11 @@ void TestMainWindow::loadShowsStartScreen()
     QVERIFY(!rig.c("img02")->isVisible());
     QVERIFY(!rig.c("img03")->isVisible());
     QVERIFY(rig.window->tmrTitel().isActive());
-    QCOMPARE(rig.calls.mid(0, 3), QStringList({"LaadAnimGif Beeld/sneeuwman.gif", "laadGeluid goed.wav",
-                                               "laadGeluid fout.wav"}));
+    QCOMPARE(rig.calls.mid(0, 2), QStringList({"laadGeluid goed.wav", "laadGeluid fout.wav"}));
+    QCOMPARE(rig.c<QLineEdit>("txtAnimGif")->text(), "Beeld" + QString(QDir::separator()) + "sneeuwman.gif");
+    QCOMPARE(rig.window->animGif().memberCount(), 2);
+    QVERIFY(rig.window->animGif().timer().isActive());
+    QVERIFY(rig.dialogs.boxes().isEmpty());
     QVERIFY(rig.window->intWinter() >= 1 && rig.window->intWinter() <= 8);
 }
 

@@ -5,7 +5,8 @@
 #include <QTemporaryDir>
 
 // A program folder in a temporary directory with small stand-ins for the
-// pictures the windows load: Beeld/winter0.gif, winter1..8.jpg, sneeuw1..9.jpg.
+// pictures the windows load: Beeld/winter0.gif, winter1..8.jpg, sneeuw1..9.jpg,
+// and a two-frame Beeld/sneeuwman.gif.
 class AppFolder {
 public:
     AppFolder();

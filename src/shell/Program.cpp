@@ -1,0 +1,164 @@
+#include "Program.h"
+
+#include "Desktop.h"
+#include "Dialogs.h"
+#include "GoodbyeWindow.h"
+#include "HelpWindow.h"
+#include "IntroWindow.h"
+#include "LaadGeluid.h"
+#include "MainWindow.h"
+#include "MediaPlayer.h"
+#include "MusicHostWindow.h"
+#include "ScoreKeeper.h"
+#include "ScoreStore.h"
+#include "SoundEffects.h"
+#include "TopTenWindow.h"
+
+// Resources compiled into a static library must be pulled in by name.
+static void initResources()
+{
+    Q_INIT_RESOURCE(assets);
+    Q_INIT_RESOURCE(texts);
+}
+
+namespace kwolte {
+
+const QString Program::NameTitle = QStringLiteral("JE NAAM IS ...");
+
+QString Program::namePrompt()
+{
+    return QStringLiteral("Vul even je naam in. (maximum 15 tekens a.u.b.)\n\n"
+                          "Gebruik in dit scherm even de knop 'HELP'\n"
+                          "voor iets meer uitleg bij dit programma.");
+}
+
+Program::Program(ProgramServices services)
+    : m_s(std::move(services)),
+      m_store(std::make_unique<ScoreStore>(m_s.paths, m_s.scoreUserFolder)),
+      m_scores(std::make_unique<ScoreKeeper>(*m_store)),
+      m_music([this] { return new MusicHostWindow(m_s.paths, m_s.makePlayer()); }),
+      m_topTen([this] {
+          auto* w = new TopTenWindow(*m_store);
+          connect(w, &TopTenWindow::closeClicked, this, &Program::topTenClosed);
+          return w;
+      }),
+      m_goodbye([this] { return new GoodbyeWindow(m_s.paths, m_player.name, m_s.desktop); }),
+      m_help([this] {
+          auto* w = new HelpWindow(m_s.paths);
+          connect(w, &HelpWindow::closeRequested, this, [this] { m_help.close(); });
+          return w;
+      }),
+      m_agreement([this] {
+          auto* w = new AgreementWindow(m_s.desktop, m_s.maker);
+          connect(w, &AgreementWindow::akkoordClicked, this, &Program::akkoord);
+          return w;
+      }),
+      m_main([this] { return makeMainWindow(); }),
+      m_intro([this] { return new IntroWindow([this] { startUp(); }); })
+{
+    initResources();
+}
+
+Program::~Program() = default;
+
+MainWindow* Program::makeMainWindow()
+{
+    MainWindowHooks hooks;
+    hooks.laadGeluid = [this](const QString& name) { return laadGeluid(m_s.paths, name); };
+    hooks.speelGeluid = [this](const QByteArray& wav) { m_s.sounds.playSync(wav); };
+    hooks.toonScores = [this] {
+        const QStringList lines = m_scores->toonScores();
+        m_topTen.get()->setLines(lines);
+    };
+    hooks.voegScoreToe = [this](double score, int niveau) { m_scores->voegScoreToe(m_player.name, score, niveau); };
+    hooks.bewaarScores = [this] { m_scores->bewaarScores(); };
+    hooks.kiesMuziekOptie = [this](const QString& tag) { m_music.get()->setChosenTune(tag); };
+    hooks.wisselMuziek = [this] { m_music.get()->wisselMuziek(); };
+    hooks.kiesMuziek = [this] { m_music.get()->kiesMuziek(); };
+
+    auto* w = new MainWindow(m_s.paths, m_s.dialogs, m_s.random, std::move(hooks));
+    connect(w, &MainWindow::imgInfoClicked, this, &Program::showAgreement);
+    connect(w, &MainWindow::imgHelpClicked, this, &Program::showHelp);
+    connect(w, &MainWindow::imgSluitenClicked, this, &Program::exitSequence);
+    connect(w, &MainWindow::surfaceClicked, this, &Program::surfaceClick);
+    return w;
+}
+
+void Program::start() { m_intro.show(); }
+
+void Program::startUp()
+{
+    // Creating the music window runs its Load, which starts the start tune.
+    MusicHostWindow* music = m_music.get();
+    music->startMuziek();
+    music->wisselMuziek();
+    music->wisselMuziek();
+
+    MainWindow* main = m_main.get();  // its Load runs here, before it is drawn
+    main->showMaximized();
+    main->raise();
+    main->activateWindow();
+
+    const QString typed = m_s.dialogs.input(main, namePrompt(), NameTitle);
+    m_player.name = typed.isEmpty() ? QStringLiteral("vriendje") : typed;
+
+    m_intro.close();
+}
+
+void Program::showAgreement()
+{
+    AgreementWindow* agreement = m_agreement.get();
+    agreement->showMaximized();
+    agreement->raise();
+    agreement->activateWindow();
+    m_main.hide();
+}
+
+void Program::akkoord()
+{
+    if (MainWindow* main = m_main.window()) {
+        main->show();
+        main->raise();
+        main->activateWindow();
+    }
+    m_agreement.close();
+}
+
+void Program::showHelp()
+{
+    if (!m_help.isOpen() && !HelpWindow::checkHelpFile(m_s.paths, m_s.dialogs, m_main.window()))
+        return;
+    m_help.show();
+}
+
+void Program::surfaceClick() { m_help.close(); }
+
+void Program::exitSequence()
+{
+    if (m_exiting)
+        return;  // the question is already open
+    m_exiting = true;
+    const BoxAnswer answer =
+        m_s.dialogs.message(m_main.window(), QStringLiteral("Wil je de 10 hoogste scores zien ?"),
+                            QStringLiteral("EINDE van ") + AppTitle + QStringLiteral("."), BoxIcon::Information,
+                            BoxButtons::YesNo);
+    if (answer == BoxAnswer::Yes) {
+        m_topTen.show();
+    } else {
+        m_goodbye.get()->showMaximized();
+        m_goodbye.show();
+    }
+    m_help.close();
+    m_main.close();
+}
+
+void Program::topTenClosed()
+{
+    m_goodbye.get()->showMaximized();
+    m_goodbye.show();
+    m_topTen.close();
+}
+
+void Program::shutdown() { m_music.close(); }
+
+} // namespace kwolte

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "AgreementWindow.h"
+#include "AppInfo.h"
+#include "SingleWindow.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+namespace kwolte {
+
+class Dialogs;
+class Desktop;
+class GoodbyeWindow;
+class HelpWindow;
+class IntroWindow;
+class MainWindow;
+class MediaPlayer;
+class MusicHostWindow;
+class RandomSource;
+class ScoreKeeper;
+class ScoreStore;
+class SoundEffects;
+class TopTenWindow;
+
+// Everything the program needs from outside, so tests can hand in fakes.
+struct ProgramServices {
+    AppPaths paths;
+    Dialogs& dialogs;
+    Desktop& desktop;
+    RandomSource& random;
+    SoundEffects& sounds;
+    std::function<std::unique_ptr<MediaPlayer>()> makePlayer;
+    MakerAddresses maker;
+    QString scoreUserFolder;  // empty: the user's data folder
+};
+
+// Owns every window (each at most once) and moves the player between them:
+// intro, start-up, main window, agreement, help, exit question, top ten, goodbye.
+class Program : public QObject {
+    Q_OBJECT
+public:
+    explicit Program(ProgramServices services);
+    ~Program() override;
+
+    // Shows the intro window alone; its first tick runs startUp().
+    void start();
+    void startUp();
+
+    // The flow from the main window.
+    void showAgreement();
+    void akkoord();
+    void showHelp();
+    void surfaceClick();
+    void exitSequence();
+    void topTenClosed();
+
+    // Stops the music; the last thing before the process ends.
+    void shutdown();
+
+    const Player& player() const { return m_player; }
+    SingleWindow<IntroWindow>& intro() { return m_intro; }
+    SingleWindow<MainWindow>& main() { return m_main; }
+    SingleWindow<AgreementWindow>& agreement() { return m_agreement; }
+    SingleWindow<HelpWindow>& help() { return m_help; }
+    SingleWindow<TopTenWindow>& topTen() { return m_topTen; }
+    SingleWindow<GoodbyeWindow>& goodbye() { return m_goodbye; }
+    SingleWindow<MusicHostWindow>& music() { return m_music; }
+
+    static QString namePrompt();
+    static const QString NameTitle;
+
+private:
+    MainWindow* makeMainWindow();
+
+    ProgramServices m_s;
+    Player m_player;
+    std::unique_ptr<ScoreStore> m_store;
+    std::unique_ptr<ScoreKeeper> m_scores;
+    bool m_exiting = false;
+
+    SingleWindow<MusicHostWindow> m_music;
+    SingleWindow<TopTenWindow> m_topTen;
+    SingleWindow<GoodbyeWindow> m_goodbye;
+    SingleWindow<HelpWindow> m_help;
+    SingleWindow<AgreementWindow> m_agreement;
+    SingleWindow<MainWindow> m_main;
+    SingleWindow<IntroWindow> m_intro;
+};
+
+} // namespace kwolte

@@ -1,0 +1,379 @@
+#include "AgreementWindow.h"
+#include "AppFolder.h"
+#include "ClickableLabel.h"
+#include "FakeDesktop.h"
+#include "FatalError.h"
+#include "GoodbyeWindow.h"
+#include "HelpWindow.h"
+#include "IntroWindow.h"
+#include "MainWindow.h"
+#include "MediaPlayer.h"
+#include "MusicHostWindow.h"
+#include "Program.h"
+#include "RandomSource.h"
+#include "RecordingDialogs.h"
+#include "SoundEffects.h"
+#include "TopTenWindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
+
+using namespace kwolte;
+
+namespace {
+
+// A player that reports its new state at once.
+class InstantPlayer final : public MediaPlayer {
+public:
+    explicit InstantPlayer(QStringList& log) : m_log(log) {}
+    void setFileName(const QString& path) override { m_log << "file " + QFileInfo(path).fileName(); }
+    void play() override { m_state = Playing; m_log << "play"; }
+    void stop() override { m_state = Stopped; m_log << "stop"; }
+    int playState() override { return m_state; }
+    void setPlayCount(int count) override { m_log << QStringLiteral("count %1").arg(count); }
+
+private:
+    QStringList& m_log;
+    int m_state = Stopped;
+};
+
+class RecordingSounds final : public SoundEffects {
+public:
+    void playSync(const QByteArray& wav) override { played << wav; }
+    QList<QByteArray> played;
+};
+
+struct Rig {
+    AppFolder folder;
+    QTemporaryDir userFolder;
+    RecordingDialogs dialogs;
+    FakeDesktop desktop;
+    ClockRandom random;
+    RecordingSounds sounds;
+    QStringList music;
+    std::unique_ptr<Program> program;
+
+    Rig()
+    {
+        QDir::setCurrent(folder.path());
+        QFile help(folder.path("Data/Help.txt"));
+        help.open(QIODevice::WriteOnly);
+        help.write("Hallo\r\nDag\r\n");
+        help.close();
+        program = std::make_unique<Program>(ProgramServices{
+            folder.paths(), dialogs, desktop, random, sounds,
+            [this] { return std::make_unique<InstantPlayer>(music); },
+            MakerAddresses{"maker@example.org", "https://example.org/kwolte"}, userFolder.path()});
+        program->start();
+    }
+
+    void startUp(const QString& name = QString())
+    {
+        if (!name.isNull())
+            dialogs.typeNext(name);
+        program->intro().window()->timer1Tick();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    MainWindow* main() const { return program->main().window(); }
+    void settleDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+void closeFromDesktop(QWidget* w)
+{
+    QCloseEvent event;
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QCoreApplication::sendEvent(w, &event);
+}
+
+} // namespace
+
+class TestProgram : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void introAlone();
+    void startUpSequence();
+    void nameQuestion_data();
+    void nameQuestion();
+    void introTickDuringSequenceDoesNothing();
+    void agreementReturnsToTheSameExercise();
+    void agreementLinks();
+    void helpOnceAndClosedBySurfaceClick();
+    void missingHelpFileIsReported();
+    void exitYesLeadsThroughTopTen();
+    void exitNoLeadsStraightToGoodbye();
+    void desktopCloseRequests();
+    void goodbyeWithoutPictureIsFatal();
+    void scoresAreKeptAfterEveryCheck();
+    void musicControlsReachThePlayer();
+};
+
+void TestProgram::introAlone()
+{
+    Rig rig;
+    IntroWindow* intro = rig.program->intro().window();
+    QVERIFY(intro && intro->isVisible());
+    QVERIFY(!rig.program->main().isOpen());
+    QCOMPARE(intro->timer1().interval(), 3000);
+    QVERIFY(intro->timer1().isActive());
+    QVERIFY(intro->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(intro->controls().get<QLabel>("Label1")->text(), QStringLiteral("Kwolte"));
+    QCOMPARE(intro->controls().get<QLabel>("lblVersion")->text(), QStringLiteral("Versie 1.0"));
+}
+
+void TestProgram::startUpSequence()
+{
+    Rig rig;
+    rig.startUp("Anna");
+    // The music window's Load and the start-up each run Start, Wissel, Wissel.
+    const QStringList once = {"file cooleys.mid", "play", "stop", "play"};
+    QCOMPARE(rig.music, once + once);
+    QVERIFY(rig.program->music().isOpen());
+    QVERIFY(!rig.program->music().window()->isVisible());
+    QVERIFY(rig.main()->isVisible());
+    QVERIFY(rig.main()->windowState() & Qt::WindowMaximized);
+    QVERIFY(!rig.program->intro().isOpen());
+    QCOMPARE(rig.dialogs.boxes().size(), 1);
+    const auto& box = rig.dialogs.boxes().first();
+    QVERIFY(box.isInput);
+    QCOMPARE(box.title, QStringLiteral("JE NAAM IS ..."));
+    QCOMPARE(box.text, QStringLiteral("Vul even je naam in. (maximum 15 tekens a.u.b.)\n\n"
+                                      "Gebruik in dit scherm even de knop 'HELP'\n"
+                                      "voor iets meer uitleg bij dit programma."));
+}
+
+void TestProgram::nameQuestion_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("cancel or empty") << "" << "vriendje";
+    QTest::newRow("a name") << "Anna" << "Anna";
+    QTest::newRow("spaces only stay") << "   " << "   ";
+    QTest::newRow("longer than 15 stays whole") << "Maximiliaan-Alexander" << "Maximiliaan-Alexander";
+}
+
+void TestProgram::nameQuestion()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, name);
+    Rig rig;
+    rig.startUp(typed);
+    QCOMPARE(rig.program->player().name, name);
+    rig.dialogs.answerNext(BoxAnswer::No);
+    rig.program->exitSequence();
+    auto* goodbye = rig.program->goodbye().window();
+    QCOMPARE(goodbye->controls().get<QLabel>("lblNaam")->text(), name);
+}
+
+void TestProgram::introTickDuringSequenceDoesNothing()
+{
+    Rig rig;
+    IntroWindow* intro = rig.program->intro().window();
+    int inputs = 0;
+    rig.dialogs.whileOpen([&] {
+        if (++inputs == 1)
+            intro->timer1Tick();
+    });
+    intro->timer1Tick();
+    QCOMPARE(inputs, 1);
+    QCOMPARE(rig.dialogs.boxes().size(), 1);
+}
+
+void TestProgram::agreementReturnsToTheSameExercise()
+{
+    Rig rig;
+    rig.startUp("Bo");
+    MainWindow* main = rig.main();
+    main->cmdStartenClick();
+    main->control<QLineEdit>("txtAntwoord")->setText(main->control<QLineEdit>("txtKwolte")->text());
+    main->cmdControleerClick();
+    const int score = main->intScore();
+    const QString target = main->control<QLabel>("lblKwolte")->text();
+    Q_EMIT main->imgInfoClicked();
+    AgreementWindow* agreement = rig.program->agreement().window();
+    QVERIFY(agreement->isVisible());
+    QVERIFY(!main->isVisible());
+    QCOMPARE(agreement->windowTitle(), QStringLiteral("   ZELMOT - Uw partner in educatieve software"));
+    QVERIFY(agreement->controls().get<QPlainTextEdit>("Text2")->toPlainText().size() > 4000);
+    QVERIFY(main->tmrTijd2().isActive());  // the countdown runs on behind the agreement
+    agreement->controls().get<QPushButton>("cmdSluit")->click();
+    rig.settleDeletes();
+    QVERIFY(main->isVisible());
+    QVERIFY(!rig.program->agreement().isOpen());
+    QCOMPARE(main->intScore(), score);
+    QCOMPARE(main->intOefeningen(), 1);
+    QCOMPARE(main->control<QLabel>("lblKwolte")->text(), target);
+}
+
+void TestProgram::agreementLinks()
+{
+    Rig rig;
+    rig.startUp();
+    rig.program->showAgreement();
+    AgreementWindow* agreement = rig.program->agreement().window();
+    auto* mail = agreement->controls().get<ClickableLabel>("lblMail");
+    auto* url = agreement->controls().get<ClickableLabel>("lblURL");
+    QCOMPARE(mail->text(), QStringLiteral("maker@example.org"));
+    QCOMPARE(url->text(), QStringLiteral("https://example.org/kwolte"));
+    QCOMPARE(mail->cursor().shape(), Qt::BitmapCursor);
+    QCOMPARE(mail->cursor().hotSpot(), QPoint(13, 5));
+    QTest::mouseClick(mail, Qt::LeftButton);
+    QTest::mouseClick(url, Qt::LeftButton);
+    QCOMPARE(rig.desktop.links.size(), 2);
+    const QUrl mailto = rig.desktop.links.at(0);
+    QCOMPARE(mailto.scheme(), QStringLiteral("mailto"));
+    QCOMPARE(mailto.path(), QStringLiteral("maker@example.org"));
+    QCOMPARE(QUrlQuery(mailto).queryItemValue("subject", QUrl::FullyDecoded),
+             QStringLiteral("Een bedenking, een vraagje, ... voor ZELMOT."));
+    QVERIFY(!mailto.toEncoded().contains(' '));
+    QCOMPARE(rig.desktop.links.at(1), QUrl("https://example.org/kwolte"));
+}
+
+void TestProgram::helpOnceAndClosedBySurfaceClick()
+{
+    Rig rig;
+    rig.startUp();
+    MainWindow* main = rig.main();
+    Q_EMIT main->imgHelpClicked();
+    HelpWindow* help = rig.program->help().window();
+    QVERIFY(help && help->isVisible());
+    Q_EMIT main->imgHelpClicked();
+    QCOMPARE(rig.program->help().window(), help);
+    // A click on a picture is not a click on the surface.
+    QTest::mouseClick(main->control("img01"), Qt::LeftButton);
+    QVERIFY(rig.program->help().isOpen());
+    main->resize(1400, 900);
+    QTest::mouseClick(main, Qt::LeftButton, {}, QPoint(1300, 850));
+    QVERIFY(!rig.program->help().isOpen());
+    QTest::mouseClick(main, Qt::LeftButton, {}, QPoint(1300, 850));  // nothing to close: nothing happens
+}
+
+void TestProgram::missingHelpFileIsReported()
+{
+    Rig rig;
+    rig.startUp();
+    rig.dialogs.clear();
+    QVERIFY(QFile::remove(rig.folder.path("Data/Help.txt")));
+    rig.program->showHelp();
+    QVERIFY(!rig.program->help().isOpen());
+    QCOMPARE(rig.dialogs.boxes().size(), 1);
+    QCOMPARE(rig.dialogs.boxes().first().icon, BoxIcon::Exclamation);
+    QVERIFY(rig.main()->isVisible());
+}
+
+void TestProgram::exitYesLeadsThroughTopTen()
+{
+    Rig rig;
+    rig.startUp("Zoë");
+    rig.program->showHelp();
+    rig.dialogs.clear();
+    rig.dialogs.answerNext(BoxAnswer::Yes);
+    rig.program->exitSequence();
+    const auto& box = rig.dialogs.boxes().first();
+    QCOMPARE(box.title, QStringLiteral("EINDE van KWOLTE."));
+    QCOMPARE(box.text, QStringLiteral("Wil je de 10 hoogste scores zien ?"));
+    QCOMPARE(box.buttons, BoxButtons::YesNo);
+    QCOMPARE(box.icon, BoxIcon::Information);
+    QVERIFY(!rig.program->main().isOpen());
+    QVERIFY(!rig.program->help().isOpen());
+    TopTenWindow* topTen = rig.program->topTen().window();
+    QVERIFY(topTen && topTen->isVisible());
+    QVERIFY(!rig.program->goodbye().isOpen());
+    topTen->findChild<QPushButton*>("cmdSluiten")->click();
+    QVERIFY(!rig.program->topTen().isOpen());
+    GoodbyeWindow* goodbye = rig.program->goodbye().window();
+    QVERIFY(goodbye && goodbye->isVisible());
+    QCOMPARE(goodbye->windowTitle(), QStringLiteral("  KWOLTE."));
+    QCOMPARE(goodbye->controls().get<QLabel>("lblNaam")->text(), QStringLiteral("Zoë"));
+    QCOMPARE(goodbye->timer1().interval(), 3500);
+    QVERIFY(goodbye->timer1().isActive());
+    QCOMPARE(rig.desktop.ended, 0);
+    goodbye->timer1Tick();
+    QCOMPARE(rig.desktop.ended, 1);
+}
+
+void TestProgram::exitNoLeadsStraightToGoodbye()
+{
+    Rig rig;
+    rig.startUp();
+    rig.dialogs.answerNext(BoxAnswer::No);
+    rig.program->exitSequence();
+    QVERIFY(!rig.program->main().isOpen());
+    QVERIFY(!rig.program->topTen().window() || !rig.program->topTen().window()->isVisible());
+    QVERIFY(rig.program->goodbye().window()->isVisible());
+    QVERIFY(rig.program->music().isOpen());  // the music plays on until the end
+    const QString thanks = rig.program->goodbye().window()->controls().get<QLabel>("Label1")->text();
+    QCOMPARE(thanks, "Vond je het de moeite waard ?" + QString(18, ' ') + "Fijn zo !" + QString(16, ' ') +
+                         "Bedankt voor je moeite en ..." + QString(10, ' ') + "tot een volgende keer !");
+}
+
+void TestProgram::desktopCloseRequests()
+{
+    Rig rig;
+    rig.startUp();
+    // On the main window the desktop's close takes the exit path.
+    rig.dialogs.clear();
+    rig.dialogs.answerNext(BoxAnswer::No);
+    closeFromDesktop(rig.main());
+    QCOMPARE(rig.dialogs.titles(), QStringList({"EINDE van KWOLTE."}));
+    GoodbyeWindow* goodbye = rig.program->goodbye().window();
+    // The goodbye window has no way out but its timer.
+    closeFromDesktop(goodbye);
+    QVERIFY(rig.program->goodbye().isOpen());
+    QVERIFY(goodbye->isVisible());
+}
+
+void TestProgram::goodbyeWithoutPictureIsFatal()
+{
+    Rig rig;
+    rig.startUp();
+    QVERIFY(QFile::remove(rig.folder.path("Beeld/winter0.gif")));
+    rig.dialogs.answerNext(BoxAnswer::No);
+    QVERIFY_THROWS_EXCEPTION(FatalError, rig.program->exitSequence());
+}
+
+void TestProgram::scoresAreKeptAfterEveryCheck()
+{
+    Rig rig;
+    rig.startUp("Mila");
+    MainWindow* main = rig.main();
+    main->cmdStartenClick();
+    while (main->control<QLineEdit>("txtKwolte")->text().size() > 1)
+        main->volgendeOefening();
+    main->control<QLineEdit>("txtAntwoord")->setText(main->control<QLineEdit>("txtKwolte")->text());
+    main->cmdControleerClick();
+    QCOMPARE(rig.sounds.played.size(), 1);
+    QFile file(rig.folder.path("Data/scores1.dat"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY2(bytes.startsWith("\"Mila\",2,1\r\n"), bytes.constData());
+    QCOMPARE(bytes.count("\r\n"), 10);
+    // The top-ten window exists, hidden, and lists the file.
+    TopTenWindow* topTen = rig.program->topTen().window();
+    QVERIFY(topTen && !topTen->isVisible());
+}
+
+void TestProgram::musicControlsReachThePlayer()
+{
+    Rig rig;
+    rig.startUp();
+    rig.music.clear();
+    MainWindow* main = rig.main();
+    QTest::mouseClick(main->control("imgMuziek"), Qt::LeftButton);
+    QCOMPARE(rig.music, QStringList({"stop"}));
+    main->imgMuziek2Click();
+    main->cmdMuziekKeuzeClick();  // nothing chosen: tune 7
+    QCOMPARE(rig.music.mid(1), QStringList({"stop", "file pipeswed.mid", "count 20", "play"}));
+    rig.music.clear();
+    main->imgMuziek2Click();
+    main->optMuziekClick(4);
+    QVERIFY(rig.music.isEmpty());
+    main->cmdMuziekKeuzeClick();
+    QCOMPARE(rig.music, QStringList({"stop", "file furelise2.mid", "count 20", "play"}));
+}
+
+QTEST_MAIN(TestProgram)
+#include "tst_program.moc"

@@ -1,0 +1,234 @@
+#include "AnimGif.h"
+
+#include "CutGifDecoder.h"
+#include "Dialogs.h"
+#include "GifFrameSplitter.h"
+#include "ImageBox.h"
+#include "TickGuard.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kwolte {
+
+const QString AnimGif::FrameFileName = QStringLiteral("tmp.gif");
+
+namespace {
+
+// A picture beside the grid has no business being this big; reading it whole
+// would only risk running out of memory.
+constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+
+bool isOrdinaryFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    return info.isFile() && !info.isHidden();
+}
+
+} // namespace
+
+AnimGif::AnimGif(ImageBox* member0, Dialogs& dialogs, std::function<void()> pumpEvents, QObject* parent)
+    : QObject(parent), m_dialogs(dialogs), m_pumpEvents(std::move(pumpEvents)), m_timer(this)
+{
+    m_members.append(member0);
+    m_timer.setObjectName(QStringLiteral("tmrAnimGif"));
+    m_timer.setInterval(0);
+    connect(&m_timer, &QTimer::timeout, this, &AnimGif::tick);
+}
+
+std::function<void()> AnimGif::pendingEventsPump()
+{
+    return [] { QCoreApplication::processEvents(); };
+}
+
+ImageBox* AnimGif::member(int k) const
+{
+    return k >= 0 && k < m_members.size() ? m_members.at(k).data() : nullptr;
+}
+
+void AnimGif::laadAnimGif(const QString& strBestand)
+{
+    // Window events run while a file is split; one of them may call again.
+    TickGuard guard(m_loading);
+    if (!guard)
+        return;
+
+    QString path = strBestand;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!isOrdinaryFile(path)) {
+        showFailure();
+        return;
+    }
+
+    setTimerEnabled(false);
+    removeAddedMembers();
+
+    QByteArray bytes;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize) {
+            showFailure();
+            return;
+        }
+        bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            showFailure();
+            return;
+        }
+    }
+
+    GifFrameSplitter splitter(std::move(bytes));
+    if (!splitter.isValid() || !split(splitter)) {
+        showFailure();
+        return;
+    }
+
+    m_lngHuidigFrame = 0;
+    m_lngLaatsteFrame = memberCount() - 1;
+    // A first delay beyond 16 bits leaves the interval as it was.
+    bool ok = false;
+    const short interval = member(0) ? member(0)->tag().toShort(&ok) : 0;
+    if (ok)
+        setTimerInterval(interval);
+    setTimerEnabled(true);
+}
+
+bool AnimGif::split(GifFrameSplitter& splitter)
+{
+    const QByteArray header = splitter.headerPart();
+    int k = 0;
+    QByteArray piece;
+    for (;;) {
+        const bool found = splitter.nextPiece(&piece);
+        if (found && !makeFrame(k++, header, piece))
+            return false;
+        if (m_pumpEvents)
+            m_pumpEvents();
+        if (!found)
+            break;
+    }
+    if (const auto last = splitter.lastPiece())
+        return makeFrame(k, header, *last);
+    return true;
+}
+
+bool AnimGif::makeFrame(int k, const QByteArray& header, const QByteArray& piece)
+{
+    ImageBox* const first = member(0);
+    if (!first)
+        return false;
+
+    QFile frameFile(FrameFileName);
+    // Emptied first: a longer frame file left by an interrupted run must not trail behind.
+    if (!frameFile.open(QIODevice::ReadWrite | QIODevice::Truncate))
+        return false;
+    const bool written = frameFile.write(header) == header.size() && frameFile.write(piece) == piece.size()
+                         && frameFile.flush();
+    frameFile.close();
+    // The frame file lives only until its picture is loaded, whatever happens.
+    const auto discard = [] {
+        QFile::remove(FrameFileName);
+        return false;
+    };
+    if (!written)
+        return discard();
+
+    const std::optional<int> delay = GifFrameSplitter::delayMs(piece);
+    if (!delay)
+        return discard();
+
+    ImageBox* box = first;
+    if (k >= 1) {
+        const std::optional<QPoint> at = GifFrameSplitter::offset(piece);
+        if (!at)
+            return discard();
+        box = new ImageBox(first->parentWidget());
+        box->setObjectName(QStringLiteral("imgAnimGif%1").arg(k));
+        box->setStretch(true);  // as the design's member 0
+        box->resize(first->size());
+        box->hide();
+        m_members.append(box);
+        box->raise();
+        box->move(first->pos() + *at);
+    }
+    box->setTag(QString::number(*delay));
+
+    QImage picture;
+    {
+        QFile in(FrameFileName);
+        if (in.open(QIODevice::ReadOnly))
+            picture = CutGifDecoder::decode(in.readAll());
+    }
+    if (picture.isNull())
+        return discard();
+    box->setPicture(picture);
+    return QFile::remove(FrameFileName);
+}
+
+void AnimGif::removeAddedMembers()
+{
+    const int count = memberCount();
+    for (int k = 1; k < count; ++k)
+        delete m_members.at(k).data();
+    m_members.resize(qMin(count, 1));
+}
+
+void AnimGif::showFailure()
+{
+    ImageBox* const first = member(0);
+    m_dialogs.message(first ? first->window() : nullptr, QStringLiteral("Bestand niet gevonden."),
+                      QStringLiteral("OEPS ! EEN FOUT !"), BoxIcon::Exclamation, BoxButtons::Ok);
+}
+
+void AnimGif::tick()
+{
+    TickGuard guard(m_tickBusy);
+    if (!guard)
+        return;
+
+    if (m_lngHuidigFrame < m_lngLaatsteFrame) {
+        ++m_lngHuidigFrame;
+        if (ImageBox* box = member(m_lngHuidigFrame))
+            box->show();
+    } else {
+        m_lngHuidigFrame = 0;
+        const int count = memberCount();
+        for (int k = 1; k < count; ++k) {
+            if (ImageBox* box = member(k))
+                box->hide();
+        }
+    }
+    if (ImageBox* box = member(m_lngHuidigFrame)) {
+        bool ok = false;
+        const int ms = box->tag().toInt(&ok);
+        if (ok)
+            setTimerInterval(ms);
+    }
+}
+
+void AnimGif::setTimerEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    if (m_enabled && m_interval > 0)
+        m_timer.start();
+    else
+        m_timer.stop();
+}
+
+void AnimGif::setTimerInterval(int ms)
+{
+    // A QTimer with interval 0 fires on every pass of the event loop, where the
+    // animation wants no further ticks: such an interval stops the timer object
+    // while the animation stays enabled.
+    m_interval = qMax(0, ms);
+    m_timer.setInterval(m_interval);
+    if (m_interval == 0)
+        m_timer.stop();
+    else if (m_enabled && !m_timer.isActive())
+        m_timer.start();
+}
+
+} // namespace kwolte

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "AppInfo.h"
+
+#include <QString>
+
+namespace kwolte {
+
+class ScoreTable;
+
+// Where the top ten lives. Normally Data/scores1.dat beside the program. When
+// the program's folder cannot be written (a system-wide install), the file lives
+// in the user's data folder instead, same name and form, and is read from there
+// too. The rule is applied at every load and save:
+//   - the program's file is used when it can be written: it is a writable file
+//     in a writable Data folder, or it is missing and Data (or, without Data,
+//     the program's folder) is writable so the save can create it;
+//   - otherwise the user's file is used; while that one does not exist yet, a
+//     load reads the program's file, so the first top ten carries on from what
+//     the program's folder holds.
+// Nothing is ever reported to the player: a top ten that cannot be read is an
+// unchanged table, one that cannot be saved keeps the old file.
+class ScoreStore {
+public:
+    // An empty userFolder means the platform's application data folder
+    // (QStandardPaths::AppDataLocation).
+    explicit ScoreStore(const AppPaths& paths, const QString& userFolder = QString());
+
+    QString appFile() const { return m_appFile; }
+    QString userFile() const;
+    // The file that load and save use now.
+    QString activeFile() const;
+
+    // Reads the file into the table; false when there was none to read.
+    bool load(ScoreTable& table) const;
+    // Replaces the file with slots 1 to 10; false when the old file stayed.
+    bool save(const ScoreTable& table) const;
+
+private:
+    bool appFileWritable() const;
+
+    QString m_appPath;
+    QString m_appFile;
+    QString m_userFolder;
+};
+
+} // namespace kwolte

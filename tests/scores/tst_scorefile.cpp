@@ -1,0 +1,378 @@
+#include "ScoreFile.h"
+#include "ScoreKeeper.h"
+#include "ScoreStore.h"
+#include "ScoreTable.h"
+
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace kwolte;
+
+namespace {
+
+const QByteArray EmptyLine = "\"\",0,0\r\n";
+
+QByteArray rec(const QByteArray& name, const QByteArray& score, const QByteArray& level)
+{
+    return '"' + name + "\"," + score + ',' + level + "\r\n";
+}
+
+QByteArray tenRecords()
+{
+    QByteArray b;
+    for (int i = 1; i <= 10; ++i)
+        b += rec("N" + QByteArray::number(i), QByteArray::number(30 - i), "1");
+    return b;
+}
+
+// Slot k holds "old<k>", 100 - k, 9: shows which slots a read left alone.
+ScoreTable oldTable()
+{
+    ScoreTable t;
+    for (int i = 1; i <= ScoreTable::Slots; ++i)
+        t.set(i, QStringLiteral("old%1").arg(i), 100 - i, 9);
+    return t;
+}
+
+QString slotText(const ScoreTable& t, int i)
+{
+    return t.name(i) + u'|' + ScoreTable::numberText(t.score(i)) + u'|' + ScoreTable::numberText(t.level(i));
+}
+
+QStringList slotsOf(const ScoreTable& t)
+{
+    QStringList s;
+    for (int i = 1; i <= ScoreTable::Slots; ++i)
+        s << slotText(t, i);
+    return s;
+}
+
+// The slots of oldTable() with the first ones replaced.
+QStringList oldSlotsWith(const QStringList& first)
+{
+    QStringList s = slotsOf(oldTable());
+    for (int i = 0; i < first.size(); ++i) {
+        if (!first[i].isEmpty())
+            s[i] = first[i];
+    }
+    return s;
+}
+
+QStringList tenSlots()
+{
+    QStringList s;
+    for (int i = 1; i <= 10; ++i)
+        s << QStringLiteral("N%1|%2|1").arg(i).arg(30 - i);
+    return s;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+// Permissions mean nothing to root; the only sure test is to try.
+bool canCreateIn(const QString& folder)
+{
+    QFile probe(QDir(folder).filePath(QStringLiteral("probe.tmp")));
+    if (!probe.open(QIODevice::WriteOnly))
+        return false;
+    probe.remove();
+    return true;
+}
+
+// A program folder and a user data folder side by side.
+struct Folders {
+    QTemporaryDir tmp;
+    QString app() const { return tmp.filePath(QStringLiteral("prog")); }
+    QString user() const { return tmp.filePath(QStringLiteral("user")); }
+    QString appFile() const { return tmp.filePath(QStringLiteral("prog/Data/scores1.dat")); }
+    QString userFile() const { return tmp.filePath(QStringLiteral("user/scores1.dat")); }
+    AppPaths paths() const { return {app(), tmp.path()}; }
+    Folders() { QDir().mkpath(app()); }
+};
+
+} // namespace
+
+class ScoreFileTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void exactBytes();
+    void read_data();
+    void read();
+    void roundTrip_data();
+    void roundTrip();
+    void missingFolder();
+    void fallback_data();
+    void fallback();
+    void defaultUserFolder();
+    void interruptedSaveKeepsOldFile();
+    void keeperFirstAnswer();
+    void keeperFourRecords();
+};
+
+void ScoreFileTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void ScoreFileTest::exactBytes()
+{
+    Folders f;
+    ScoreStore store(f.paths(), f.user());
+    ScoreTable t;
+    t.set(1, QStringLiteral("Ann"), 12, 1);
+    t.set(2, QStringLiteral("Zoë"), 2.5, 2);
+    QVERIFY(store.save(t));
+
+    QByteArray expected = "\"Ann\",12,1\r\n\"Zo\xEB\",2.5,2\r\n";
+    for (int i = 3; i <= 10; ++i)
+        expected += EmptyLine;
+    QCOMPARE(readFile(f.appFile()), expected);
+}
+
+void ScoreFileTest::read_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("slots");
+
+    const QByteArray ten = tenRecords();
+    QTest::newRow("ten records") << ten << tenSlots();
+    QTest::newRow("four records leave slots 5 to 10 alone")
+        << ten.left(ten.indexOf("\"N5\"")) << oldSlotsWith(tenSlots().mid(0, 4));
+    QTest::newRow("an eleventh record is ignored") << ten + rec("Extra", "99", "2") << tenSlots();
+    QTest::newRow("a trailing empty line is ignored") << ten + "\r\n" << tenSlots();
+    QTest::newRow("lone LF line ends") << QByteArray(ten).replace("\r\n", "\n") << tenSlots();
+    QTest::newRow("a score that is not a number keeps the slot")
+        << rec("A", "5", "1") + rec("B", "vijf", "1") + rec("C", "3", "2") << oldSlotsWith({"A|5|1", "", "C|3|2"});
+    QTest::newRow("a level that is not a number keeps the slot")
+        << rec("A", "5", "1") + rec("B", "4", "") + rec("C", "3", "2") << oldSlotsWith({"A|5|1", "", "C|3|2"});
+    QTest::newRow("a comma inside the quotes belongs to the name")
+        << rec("Jan, Piet", "4", "2") << oldSlotsWith({"Jan, Piet|4|2"});
+    QTest::newRow("Windows-1252 name and a fraction")
+        << rec("Zo\xEB", "2.5", "1") << oldSlotsWith({QStringLiteral("Zoë|2.5|1")});
+    QTest::newRow("a record cut short by the end")
+        << rec("A", "5", "1") + "\"B\",4" << oldSlotsWith({"A|5|1"});
+    QTest::newRow("a quote never closed") << rec("A", "5", "1") + "\"B,4,1\r\n" << oldSlotsWith({"A|5|1"});
+    QTest::newRow("empty file") << QByteArray() << slotsOf(oldTable());
+    QTest::newRow("binary junk") << QByteArray("\x00\xFF\x01\"\x02", 5) << slotsOf(oldTable());
+}
+
+void ScoreFileTest::read()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, slots);
+
+    Folders f;
+    QVERIFY(writeFile(f.appFile(), bytes));
+    ScoreTable t = oldTable();
+    QVERIFY(ScoreStore(f.paths(), f.user()).load(t));
+    QCOMPARE(slotsOf(t), slots);
+}
+
+void ScoreFileTest::roundTrip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("readBack");
+
+    QTest::newRow("Zoë is one byte") << QStringLiteral("Zoë") << QByteArray("\"Zo\xEB\",") << QStringLiteral("Zoë");
+    QTest::newRow("comma") << "Jan, Piet" << QByteArray("\"Jan, Piet\",") << "Jan, Piet";
+    QTest::newRow("double quote becomes an apostrophe")
+        << "Ann \"Annie\"" << QByteArray("\"Ann 'Annie'\",") << "Ann 'Annie'";
+    QTest::newRow("outside Windows-1252 becomes ?") << QStringLiteral("Li 李") << QByteArray("\"Li ?\",")
+                                                  << "Li ?";
+}
+
+void ScoreFileTest::roundTrip()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, field);
+    QFETCH(QString, readBack);
+
+    Folders f;
+    ScoreStore store(f.paths(), f.user());
+    ScoreTable t;
+    t.set(1, name, 3, 1);
+    t.set(2, QStringLiteral("Bo"), 2, 1);
+    QVERIFY(store.save(t));
+    const QByteArray bytes = readFile(f.appFile());
+    QVERIFY2(bytes.startsWith(field), bytes.constData());
+    QCOMPARE(bytes.count("\r\n"), 10);
+
+    ScoreTable back;
+    QVERIFY(store.load(back));
+    QCOMPARE(back.name(1), readBack);
+    QCOMPARE(slotText(back, 2), QStringLiteral("Bo|2|1"));
+}
+
+void ScoreFileTest::missingFolder()
+{
+    Folders f;
+    ScoreStore store(f.paths(), f.user());
+    ScoreTable t;
+    QVERIFY(!store.load(t));
+    QCOMPARE(slotsOf(t), slotsOf(ScoreTable()));
+
+    QVERIFY(store.save(t));
+    QCOMPARE(readFile(f.appFile()), EmptyLine.repeated(10));
+    QVERIFY(!QFileInfo::exists(f.userFile()));
+}
+
+void ScoreFileTest::fallback_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("needsPermissions");
+    QTest::addColumn<bool>("readsProgramFileFirst");
+
+    QTest::newRow("Data is a file") << "data-file" << false << false;
+    QTest::newRow("scores1.dat is a folder") << "file-folder" << false << false;
+    QTest::newRow("Data folder read-only") << "data-readonly" << true << true;
+    QTest::newRow("scores1.dat read-only") << "file-readonly" << true << true;
+    QTest::newRow("program folder read-only, no Data") << "app-readonly" << true << false;
+}
+
+void ScoreFileTest::fallback()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, needsPermissions);
+    QFETCH(bool, readsProgramFileFirst);
+
+    Folders f;
+    const QString data = QFileInfo(f.appFile()).absolutePath();
+    const QByteArray programBytes = rec("Bo", "7", "1");
+    QString locked;  // restored at the end, so the folder can be removed
+    if (damage == "data-file") {
+        QVERIFY(writeFile(data, "not a folder"));
+    } else if (damage == "file-folder") {
+        QVERIFY(QDir().mkpath(f.appFile()));
+    } else if (damage == "app-readonly") {
+        locked = f.app();
+    } else {
+        QVERIFY(writeFile(f.appFile(), programBytes));
+        locked = damage == "data-readonly" ? data : f.appFile();
+    }
+    const auto restore = qScopeGuard([&] {
+        if (!locked.isEmpty())
+            QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    if (!locked.isEmpty())
+        QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+    if (needsPermissions && (QFileInfo(locked).isDir() ? canCreateIn(locked) : QFile(locked).open(QIODevice::Append)))
+        QSKIP("file permissions are not enforced for this user (root)");
+
+    ScoreStore store(f.paths(), f.user());
+    QCOMPARE(store.activeFile(), QDir::toNativeSeparators(f.userFile()));
+
+    ScoreTable t;
+    store.load(t);  // never fails hard, whatever lies there
+    QCOMPARE(t.name(1), readsProgramFileFirst ? QStringLiteral("Bo") : QString());
+
+    QString player = QStringLiteral("Ann");
+    t.insert(player, 9, 2);
+    QVERIFY(store.save(t));
+    QCOMPARE(readFile(f.userFile()), ScoreFile::format(t));
+    if (readsProgramFileFirst)
+        QCOMPARE(readFile(f.appFile()), programBytes);
+
+    ScoreTable back;
+    QVERIFY(store.load(back));
+    QCOMPARE(slotsOf(back), slotsOf(t));
+}
+
+void ScoreFileTest::defaultUserFolder()
+{
+    // Without a folder of its own the store uses the platform's data folder;
+    // test mode keeps that away from the real one.
+    const QString expected = QDir::toNativeSeparators(
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("scores1.dat"));
+    QVERIFY(expected.contains(QStringLiteral(".qttest")));
+    QCOMPARE(ScoreStore(AppPaths{"/nonexistent", "/nonexistent"}).userFile(), expected);
+}
+
+void ScoreFileTest::interruptedSaveKeepsOldFile()
+{
+    Folders f;
+    const QByteArray old = tenRecords();
+    QVERIFY(writeFile(f.appFile(), old));
+    ScoreTable t;
+    t.set(1, QString(200, QLatin1Char('z')), 50, 2);
+    const QByteArray next = ScoreFile::format(t);
+
+    // Let the disk take only half the new file: the write fails part-way, as it
+    // would on a full disk.
+    struct rlimit saved {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = rlim_t(next.size() / 2);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved1 = ScoreStore(f.paths(), f.user()).save(t);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!saved1);
+    QCOMPARE(readFile(f.appFile()), old);
+    QCOMPARE(QDir(QFileInfo(f.appFile()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"scores1.dat"});
+
+    QVERIFY(ScoreStore(f.paths(), f.user()).save(t));
+    QCOMPARE(readFile(f.appFile()), next);
+}
+
+void ScoreFileTest::keeperFirstAnswer()
+{
+    Folders f;
+    ScoreStore store(f.paths(), f.user());
+    ScoreKeeper keeper(store);
+    const QString blank = QString(25, QLatin1Char(' ')) + "  0    0";
+
+    // The answer check's order, on a first right answer worth 1 point.
+    QString strNaam;
+    QCOMPARE(keeper.toonScores().at(0), "1. " + blank);
+    keeper.voegScoreToe(strNaam, 1, 1);
+    keeper.bewaarScores();
+    const QStringList lines = keeper.toonScores();
+    QCOMPARE(strNaam, QStringLiteral("vriendje"));
+    QCOMPARE(lines.at(0), "1. vriendje" + QString(17, ' ') + "  1    1");
+    QCOMPARE(lines.at(9), "10." + blank);
+    QCOMPARE(readFile(f.appFile()), "\"vriendje\",1,1\r\n" + EmptyLine.repeated(9));
+
+    // A score equal to slot 10 changes nothing, yet the file is written again.
+    QVERIFY(writeFile(f.appFile(), tenRecords()));
+    keeper.toonScores();
+    QVERIFY(QFile::remove(f.appFile()));
+    keeper.voegScoreToe(strNaam, 20, 2);
+    keeper.bewaarScores();
+    QCOMPARE(readFile(f.appFile()), tenRecords());
+}
+
+void ScoreFileTest::keeperFourRecords()
+{
+    Folders f;
+    const QByteArray four = rec("A", "9", "2") + rec("B", "7", "1") + rec("C", "4", "1") + rec("D", "2", "2");
+    QVERIFY(writeFile(f.appFile(), four));
+    ScoreStore store(f.paths(), f.user());
+    ScoreKeeper keeper(store);
+
+    const QStringList lines = keeper.toonScores();
+    QCOMPARE(lines.size(), 10);
+    QCOMPARE(lines.at(3), "4. D" + QString(24, ' ') + "  2    2");
+    QCOMPARE(lines.at(4), "5. " + QString(25, ' ') + "  0    0");
+    keeper.bewaarScores();
+    QCOMPARE(readFile(f.appFile()), four + EmptyLine.repeated(6));
+}
+
+QTEST_GUILESS_MAIN(ScoreFileTest)
+#include "tst_scorefile.moc"

@@ -1,0 +1,85 @@
+#include "PictureSet.h"
+
+#include "Emblems.h"
+#include "GifEncoder.h"
+#include "SnowMotifs.h"
+#include "SnowmanAnimation.h"
+#include "WinterScenes.h"
+
+#include <QDir>
+
+namespace kwolte::picturegen {
+
+namespace {
+
+const QString Assets = "assets";
+const QString Pictures = "data/Beeld";
+
+QString qrcText()
+{
+    QString text = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/assets\">\n";
+    for (const PictureFile& file : pictureFiles())
+        if (file.path.startsWith(Assets + '/'))
+            text += "    <file>" + file.path.mid(Assets.size() + 1) + "</file>\n";
+    text += "  </qresource>\n</RCC>\n";
+    return text;
+}
+
+bool save(const QImage& image, const QString& path, const char* format, int quality, QString* error)
+{
+    if (!image.save(path, format, quality)) {
+        *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QVector<PictureFile> pictureFiles()
+{
+    QVector<PictureFile> files;
+    files.append({Assets + "/logo.png", QSize(LogoWidth, LogoHeight), "png", true});
+    for (const QString& name : iconNames())
+        files.append({Assets + '/' + name + ".png", QSize(IconSize, IconSize), "png", true});
+    files.append({Assets + "/goed.png", QSize(MarkSize, MarkSize), "png", true});
+    files.append({Assets + "/fout.png", QSize(MarkSize, MarkSize), "png", true});
+    files.append({Assets + "/hand.png", QSize(HandSize, HandSize), "png", true});
+    for (int i = 1; i <= SceneCount; ++i)
+        files.append({Pictures + QString("/winter%1.jpg").arg(i), QSize(SceneWidth, SceneHeight), "jpeg", false});
+    for (int i = 1; i <= MotifCount; ++i)
+        files.append({Pictures + QString("/sneeuw%1.jpg").arg(i), QSize(MotifWidth, MotifHeight), "jpeg", false});
+    files.append({Pictures + "/winter0.gif", QSize(GoodbyeWidth, GoodbyeHeight), "gif", false});
+    files.append({Pictures + "/sneeuwman.gif", QSize(SnowmanWidth, SnowmanHeight), "gif", false});
+    return files;
+}
+
+bool writePictures(const QString& root, QVector<QImage>* snowmanScreens, QString* error)
+{
+    const QDir dir(root);
+    if (!dir.mkpath(Assets) || !dir.mkpath(Pictures)) {
+        *error = "cannot make the folders under " + root;
+        return false;
+    }
+    auto at = [&](const QString& relative) { return dir.filePath(relative); };
+
+    bool ok = save(logo(), at(Assets + "/logo.png"), "PNG", -1, error);
+    for (const QString& name : iconNames())
+        ok = ok && save(icon(name), at(Assets + '/' + name + ".png"), "PNG", -1, error);
+    ok = ok && save(rightMark(), at(Assets + "/goed.png"), "PNG", -1, error);
+    ok = ok && save(wrongMark(), at(Assets + "/fout.png"), "PNG", -1, error);
+    ok = ok && save(handPointer(), at(Assets + "/hand.png"), "PNG", -1, error);
+    for (int i = 1; ok && i <= SceneCount; ++i)
+        ok = save(winterScene(i), at(Pictures + QString("/winter%1.jpg").arg(i)), "JPEG", JpegQuality, error);
+    for (int i = 1; ok && i <= MotifCount; ++i)
+        ok = save(snowMotif(i), at(Pictures + QString("/sneeuw%1.jpg").arg(i)), "JPEG", JpegQuality, error);
+    QByteArray still;
+    ok = ok && encodeGif(stillGif(goodbyeSnowman()), &still, error) && saveFile(at(Pictures + "/winter0.gif"), still, error);
+    ok = ok && writeSnowmanGif(at(Pictures + "/sneeuwman.gif"), snowmanScreens, error);
+    if (!ok)
+        return false;
+
+    return saveFile(at(Assets + "/assets.qrc"), qrcText().toUtf8(), error);
+}
+
+} // namespace kwolte::picturegen

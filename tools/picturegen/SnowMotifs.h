@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QImage>
+
+namespace kwolte::picturegen {
+
+// Exercise pictures beside the grid: one calm winter thing each, so that they
+// cheer the child up without pulling the eyes away from the counting.
+constexpr int MotifWidth = 521;
+constexpr int MotifHeight = 345;
+constexpr int MotifCount = 9;
+QImage snowMotif(int number); // 1 .. MotifCount
+
+} // namespace kwolte::picturegen

@@ -4,6 +4,7 @@
 #include "ImageBox.h"
 #include "Twips.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -91,6 +92,7 @@ QWidget* make(const ControlSpec& row, QWidget* parent)
         applyColours(t, row, QPalette::Text, QPalette::Base);
         t->setReadOnly(row.flags & ReadOnly);
         t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         t->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         return t;
     }
@@ -114,8 +116,8 @@ QWidget* make(const ControlSpec& row, QWidget* parent)
     case Kind::Check: {
         QAbstractButton* b = row.kind == Kind::Option ? static_cast<QAbstractButton*>(new QRadioButton(text, parent))
                                                       : new QCheckBox(text, parent);
+        // They stand on a frame of the same back colour, so they need no fill of their own.
         applyColours(b, row, QPalette::ButtonText, QPalette::Window);
-        b->setAutoFillBackground(row.back != NoColour);
         b->setChecked(row.flags & Selected);
         return b;
     }
@@ -143,6 +145,17 @@ QWidget* make(const ControlSpec& row, QWidget* parent)
     return nullptr;
 }
 
+// The substitute fonts run wider than the Windows ones the designs were drawn
+// with; a caption that would be cut off is set a little smaller instead.
+void fitTextToWidth(QAbstractButton* b)
+{
+    QFont font = b->font();
+    while (font.pointSizeF() > 7 && b->sizeHint().width() > b->width()) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        b->setFont(font);
+    }
+}
+
 } // namespace
 
 ControlSet buildControls(QWidget* window, const std::vector<ControlSpec>& rows)
@@ -160,6 +173,8 @@ ControlSet buildControls(QWidget* window, const std::vector<ControlSpec>& rows)
             w->setToolTip(QString::fromUtf8(row.toolTip));
         if (row.flags & Disabled)
             w->setEnabled(false);
+        if (row.kind == Kind::Option || row.kind == Kind::Check || row.kind == Kind::Button)
+            fitTextToWidth(static_cast<QAbstractButton*>(w));
         if (row.flags & AutoSize) {
             if (auto* l = qobject_cast<QLabel*>(w))
                 l->adjustSize();

@@ -34,9 +34,9 @@ intro=$(wait_for "the intro window" xdotool search --onlyvisible --pid "$pid" --
 echo "intro window: $intro"
 name=$(wait_for "the name question" xdotool search --onlyvisible --name '^JE NAAM IS \.\.\.$')
 echo "name question: $name"
-xdotool search --onlyvisible --name '^Kwolte$' >/dev/null 2>&1 && { echo "intro still open" >&2; exit 1; } || true
 xdotool windowfocus --sync "$name" type --delay 20 'Robot'
-xdotool key --window "$name" Return
+sleep 0.3
+xdotool key Return
 
 # The main window: the big one with the scrolling caption.
 main_window() {
@@ -48,6 +48,12 @@ main_window() {
 }
 main=$(wait_for "the main window" main_window)
 echo "main window: $main ($(xdotool getwindowname "$main"))"
+# The intro closes once the name is given.
+for _ in $(seq 1 50); do
+  xdotool search --onlyvisible --name '^Kwolte$' >/dev/null 2>&1 || break
+  sleep 0.1
+done
+if xdotool search --onlyvisible --name '^Kwolte$' >/dev/null 2>&1; then echo "intro still open" >&2; exit 1; fi
 sleep 1
 
 # The exit icon, then "Nee" in the question.

@@ -20,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
-#include <QtTest/qtestspontaneevent.h>
 
 using namespace kwolte;
 
@@ -82,11 +81,11 @@ struct Rig {
     void settleDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 };
 
+// The window manager's close (Alt+F4) reaches the widget through its QWindow.
 void closeFromDesktop(QWidget* w)
 {
     QCloseEvent event;
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    QCoreApplication::sendEvent(w, &event);
+    QCoreApplication::sendEvent(w->windowHandle(), &event);
 }
 
 } // namespace

@@ -1,0 +1,69 @@
+#include "AudioDevice.h"
+
+#include <QFile>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace kwolte {
+
+namespace {
+constexpr int BufferSamples = 2048;  // big enough that FluidSynth never starves it
+}
+
+AudioDevice::AudioDevice(AudioFormat format, QString soundFont)
+    : m_format(format), m_soundFont(std::move(soundFont))
+{
+}
+
+AudioDevice::~AudioDevice()
+{
+    if (m_open) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        Mix_CloseAudio();
+    }
+    if (m_mixerStarted)
+        Mix_Quit();
+    if (m_sdlStarted)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool AudioDevice::ready()
+{
+    if (m_tried)
+        return m_open;
+    m_tried = true;
+
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    m_sdlStarted = true;
+
+    // FluidSynth reads the soundfont when a tune is loaded. A wrong path shows
+    // up only as a failed load (blamed on Timidity), so it is set explicitly.
+    Mix_SetSoundFonts(QFile::encodeName(m_soundFont).constData());
+    Mix_Init(MIX_INIT_MID);
+    m_mixerStarted = true;
+
+    // Without a sound card SDL's audio init still succeeds; this is where it
+    // fails, at once.
+    m_open = Mix_OpenAudio(m_format.frequency, AUDIO_S16SYS, m_format.channels, BufferSamples) == 0;
+    return m_open;
+}
+
+int AudioDevice::bufferMs() const
+{
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (!m_open || !Mix_QuerySpec(&frequency, &format, &channels) || frequency <= 0)
+        return 0;
+    return BufferSamples * 1000 / frequency + 1;
+}
+
+QString AudioDevice::defaultSoundFont()
+{
+    return QStringLiteral(KWOLTE_SOUNDFONT);
+}
+
+} // namespace kwolte

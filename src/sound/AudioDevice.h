@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+namespace kwolte {
+
+// The sample format the device is opened with. Stereo for the tunes; a test can
+// ask for mono so a mono WAV comes out sample for sample.
+struct AudioFormat {
+    int frequency = 44100;
+    int channels = 2;
+};
+
+// Owns SDL's audio subsystem and the SDL2_mixer device, shared by the sound
+// effects and the music player (one per program). The device is opened on
+// first use, once: on a machine without a sound card opening fails quickly and
+// everything stays silent for the rest of the run, with no retries.
+class AudioDevice {
+public:
+    explicit AudioDevice(AudioFormat format = {}, QString soundFont = defaultSoundFont());
+    ~AudioDevice();
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    // Opens the device the first time; false when there is none.
+    bool ready();
+    bool isOpen() const { return m_open; }
+
+    // How long one device buffer lasts (ms): what is still on its way out
+    // when the mixer has finished a sound.
+    int bufferMs() const;
+
+    // The General MIDI soundfont chosen at build time.
+    static QString defaultSoundFont();
+
+private:
+    AudioFormat m_format;
+    QString m_soundFont;
+    bool m_tried = false;
+    bool m_sdlStarted = false;
+    bool m_mixerStarted = false;
+    bool m_open = false;
+};
+
+} // namespace kwolte

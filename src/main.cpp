@@ -1,13 +1,11 @@
 #include "AgreementWindow.h"
 #include "AppInfo.h"
-#include "AudioDevice.h"
 #include "Desktop.h"
 #include "KwolteApplication.h"
+#include "LazyAudio.h"
 #include "Program.h"
 #include "QtDialogs.h"
 #include "RandomSource.h"
-#include "SdlMediaPlayer.h"
-#include "SdlSoundEffects.h"
 
 #include <memory>
 
@@ -17,15 +15,14 @@ int main(int argc, char** argv)
     KwolteApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);  // the goodbye window ends the program
 
-    auto audio = std::make_shared<AudioDevice>();
-    SdlSoundEffects sounds(audio);
+    const AppPaths paths = AppPaths::fromProcess();
+    LazyAudio audio(paths.appPath);  // loaded when the music starts, after the intro is up
     QtDialogs dialogs;
     SystemDesktop desktop;
     ClockRandom random;
 
-    Program program({AppPaths::fromProcess(), dialogs, desktop, random, sounds,
-                     [audio] { return std::make_unique<SdlMediaPlayer>(audio); }, MakerAddresses::fromBuild(),
-                     QString()});
+    Program program({paths, dialogs, desktop, random, audio, [&audio] { return audio.makePlayer(); },
+                     MakerAddresses::fromBuild(), QString()});
     desktop.onEnd([&program] { program.shutdown(); });
     program.start();
     return app.exec();

@@ -1,6 +1,7 @@
 #include "ExposeExit.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
 
 int main(int argc, char** argv)
@@ -8,8 +9,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ExposeExit probe;
     app.installEventFilter(&probe);
+    // One window with one line of text: the least any program that greets its
+    // user on screen has to do.
     QWidget window;
     window.resize(436, 342);
+    QLabel text(QStringLiteral("Kwolte"), &window);
+    text.move(20, 20);
     window.show();
     return app.exec();
 }

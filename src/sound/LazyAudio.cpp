@@ -1,0 +1,40 @@
+#include "LazyAudio.h"
+
+#include <QDir>
+
+namespace kwolte {
+
+LazyAudio::LazyAudio(const QString& moduleFolder)
+    : m_module(QDir(moduleFolder).filePath(moduleName()))
+{
+}
+
+// The module stays loaded: players it made may outlive this object by a moment
+// at the very end, and unloading code that is still referenced would crash.
+LazyAudio::~LazyAudio() = default;
+
+AudioBackend* LazyAudio::backend()
+{
+    if (m_tried)
+        return m_backend.get();
+    m_tried = true;
+    auto create = reinterpret_cast<KwolteCreateAudioBackend>(m_module.resolve("kwolte_create_audio_backend"));
+    if (create)
+        m_backend.reset(create());
+    return m_backend.get();
+}
+
+void LazyAudio::playSync(const QByteArray& wav)
+{
+    if (AudioBackend* b = backend())
+        b->effects().playSync(wav);
+}
+
+std::unique_ptr<MediaPlayer> LazyAudio::makePlayer()
+{
+    if (AudioBackend* b = backend())
+        return b->makePlayer();
+    return std::make_unique<SilentPlayer>();
+}
+
+} // namespace kwolte

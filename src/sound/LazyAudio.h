@@ -1,0 +1,42 @@
+#pragma once
+
+#include "AudioBackend.h"
+
+#include <QLibrary>
+#include <QString>
+
+#include <memory>
+
+namespace kwolte {
+
+// Loads the audio module from the program's folder the first time a sound is
+// played or a player is made. When the module cannot be loaded the program is
+// silent and says nothing, as it is without a sound card.
+class LazyAudio final : public SoundEffects {
+public:
+    explicit LazyAudio(const QString& moduleFolder);
+    ~LazyAudio() override;
+
+    void playSync(const QByteArray& wav) override;
+    std::unique_ptr<MediaPlayer> makePlayer();
+
+    AudioBackend* backend();  // nullptr when there is no audio module
+    static QString moduleName() { return QStringLiteral("kwolte_audio"); }
+
+private:
+    QLibrary m_module;
+    std::unique_ptr<AudioBackend> m_backend;
+    bool m_tried = false;
+};
+
+// Plays nothing and is always stopped.
+class SilentPlayer final : public MediaPlayer {
+public:
+    void setFileName(const QString&) override {}
+    void play() override {}
+    void stop() override {}
+    int playState() override { return Stopped; }
+    void setPlayCount(int) override {}
+};
+
+} // namespace kwolte

@@ -1,0 +1,122 @@
+// The right-answer sound really comes out of the sound card when a right
+// answer is judged, and nothing when the sounds are switched off.
+#include "AppFolder.h"
+#include "AudioDevice.h"
+#include "FakeDesktop.h"
+#include "IntroWindow.h"
+#include "LazyAudio.h"
+#include "MainWindow.h"
+#include "Program.h"
+#include "RandomSource.h"
+#include "RecordingDialogs.h"
+#include "SdlSoundEffects.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace kwolte;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The samples of a PCM WAV file: the body of its "data" chunk.
+QByteArray samples(const QByteArray& wav)
+{
+    for (int at = 12; at + 8 <= wav.size();) {
+        const quint32 size = qFromLittleEndian<quint32>(wav.constData() + at + 4);
+        if (wav.mid(at, 4) == "data")
+            return wav.mid(at + 8, int(size));
+        at += 8 + int(size) + int(size & 1);
+    }
+    return {};
+}
+
+void answerRight(MainWindow* main)
+{
+    while (main->control<QLineEdit>("txtKwolte")->text().size() > 1)
+        main->volgendeOefening();
+    main->control<QLineEdit>("txtAntwoord")->setText(main->control<QLineEdit>("txtKwolte")->text());
+    main->cmdControleerClick();
+}
+
+} // namespace
+
+class TestJudgedSound : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void rightAnswerPlaysGoedWav();
+    void withoutTheAudioModuleAllIsSilent();
+    void audioModuleLoads();
+};
+
+void TestJudgedSound::rightAnswerPlaysGoedWav()
+{
+    AppFolder folder;
+    const QString shipped = QStringLiteral(KWOLTE_SOURCE_DIR "/data/Geluid/");
+    QVERIFY(QFile::copy(shipped + "goed.wav", folder.path("Geluid/goed.wav")));
+    QVERIFY(QFile::copy(shipped + "fout.wav", folder.path("Geluid/fout.wav")));
+    const QString output = folder.path("card.raw");
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
+    QDir::setCurrent(folder.path());
+    {
+        // Mono at the file's own rate, so the samples come out unchanged.
+        auto device = std::make_shared<AudioDevice>(AudioFormat{44100, 1});
+        SdlSoundEffects sounds(device);
+        QVERIFY(device->ready());
+        RecordingDialogs dialogs;
+        FakeDesktop desktop;
+        ClockRandom random;
+        QTemporaryDir user;
+        Program program({folder.paths(), dialogs, desktop, random, sounds,
+                         [] { return std::make_unique<SilentPlayer>(); }, MakerAddresses::fromBuild(), user.path()});
+        program.start();
+        program.intro().window()->timer1Tick();
+        MainWindow* main = program.main().window();
+        main->imgInstellenClick();
+        main->cmdInstellenClick();
+        main->cmdStartenClick();
+        answerRight(main);  // sounds on
+        main->control<QCheckBox>("chkGeluid")->setChecked(false);
+        answerRight(main);  // sounds off
+        QCOMPARE(main->intOefeningen(), 2);
+    }
+    const QByteArray played = readAll(output);
+    const QByteArray goed = samples(readAll(folder.path("Geluid/goed.wav")));
+    QVERIFY(goed.size() > 10000);
+    QCOMPARE(played.count(goed), 1);
+}
+
+void TestJudgedSound::withoutTheAudioModuleAllIsSilent()
+{
+    QTemporaryDir empty;
+    LazyAudio audio(empty.path());
+    QVERIFY(!audio.backend());
+    audio.playSync(QByteArray("RIFF"));
+    auto player = audio.makePlayer();
+    player->setFileName(QStringLiteral("nergens.mid"));
+    player->play();
+    QCOMPARE(player->playState(), MediaPlayer::Stopped);
+}
+
+void TestJudgedSound::audioModuleLoads()
+{
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    LazyAudio audio(QStringLiteral(KWOLTE_APP_DIR));
+    QVERIFY(audio.backend());
+    auto player = audio.makePlayer();
+    player->setFileName(QStringLiteral(KWOLTE_SOURCE_DIR "/data/Geluid/cooleys.mid"));
+    player->play();
+    QCOMPARE(player->playState(), MediaPlayer::Playing);
+    player->stop();
+    QCOMPARE(player->playState(), MediaPlayer::Stopped);
+}
+
+QTEST_MAIN(TestJudgedSound)
+#include "tst_judged_sound.moc"

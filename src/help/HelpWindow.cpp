@@ -36,10 +36,7 @@ HelpWindow::HelpWindow(const AppPaths& paths, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("-"));
     setFixedSize(pxSize(8415, 4920));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    setBackColour(this, Colours::LightGrey);
 
     m_controls = buildControls(this, design());
     m_picEinde = m_controls.get<ImageBox>(QStringLiteral("picEinde"));

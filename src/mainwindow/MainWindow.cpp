@@ -40,10 +40,7 @@ MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& ra
 {
     setObjectName(QStringLiteral("frmKwolte"));
     setWindowTitle(QStringLiteral("- "));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(L::BackColour));
-    setPalette(pal);
+    setBackColour(this, L::BackColour);
     resize(pxSize(L::DesignWidth, L::DesignHeight));
 
     m_c = buildControls(this, L::rows());

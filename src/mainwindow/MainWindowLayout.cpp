@@ -4,14 +4,7 @@ namespace kwolte::MainWindowLayout {
 
 namespace {
 
-constexpr QRgb Navy = 0xFF000080u;
-constexpr QRgb DarkRed = 0xFFC00000u;
-constexpr QRgb Blue = 0xFF0000FFu;
-constexpr QRgb DarkBlue = 0xFF0000C0u;
-constexpr QRgb LightYellow = 0xFFFFFFC0u;
-constexpr QRgb Yellow = 0xFFFFFF00u;
-constexpr QRgb Green = 0xFF00FF00u;
-constexpr QRgb Grey = 0xFF808080u;
+using namespace Colours;
 
 constexpr FontSpec Arial15b{"Arial", 15.75, true};
 constexpr FontSpec Arial15bu{"Arial", 15.75, true, true};

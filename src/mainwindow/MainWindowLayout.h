@@ -13,7 +13,7 @@ constexpr int PlayHeight = 8415;
 // The window's design client size in twips.
 constexpr int DesignWidth = 19080;
 constexpr int DesignHeight = 12120;
-constexpr QRgb BackColour = 0xFFE0E0E0u;
+constexpr QRgb BackColour = Colours::LightGrey;
 
 // The screen place of every cell: cells 0..24 fill the lower five rows,
 // 25..49 the upper five.

@@ -15,12 +15,7 @@ namespace kwolte {
 
 namespace {
 
-constexpr QRgb Navy = 0xFF000080u;
-constexpr QRgb Black = 0xFF000000u;
-constexpr QRgb LightGrey = 0xFFE0E0E0u;
-constexpr QRgb LightYellow = 0xFFFFFFC0u;
-constexpr QRgb DarkBlue = 0xFF0000C0u;
-constexpr QRgb LightCyan = 0xFFC0FFFFu;
+using namespace Colours;
 
 const FontSpec HeadingFont{"Arial", 15.75, false, true};
 const FontSpec KeyFont{"Arial", 12, true, false};
@@ -81,10 +76,7 @@ TopTenWindow::TopTenWindow(const ScoreStore& store, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmScores1"));
     setFixedSize(pxSize(6435, 4305));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(LightGrey));
-    setPalette(pal);
+    setBackColour(this, LightGrey);
 
     const ControlSet controls = buildControls(this, design());
     m_list = makeList(controls["picDisabled"]);

@@ -21,10 +21,7 @@ namespace kwolte {
 
 namespace {
 
-constexpr QRgb LightGrey = 0xFFE0E0E0u;
-constexpr QRgb Blue = 0xFF0000FFu;
-constexpr QRgb Red = 0xFFFF0000u;
-constexpr QRgb LightYellow = 0xFFFFFFC0u;
+using namespace Colours;
 
 const QString MailSubject = QStringLiteral("Een bedenking, een vraagje, ... voor ZELMOT.");
 
@@ -77,10 +74,7 @@ AgreementWindow::AgreementWindow(Desktop& desktop, const MakerAddresses& maker, 
 {
     setObjectName(QStringLiteral("frmGebruik"));
     setWindowTitle(QStringLiteral("   ZELMOT - Uw partner in educatieve software"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(LightGrey));
-    setPalette(pal);
+    setBackColour(this, LightGrey);
     resize(pxSize(16020, 10110));
 
     m_c = buildControls(this, rows());

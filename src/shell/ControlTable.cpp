@@ -158,6 +158,14 @@ void fitTextToWidth(QAbstractButton* b)
 
 } // namespace
 
+void setBackColour(QWidget* window, QRgb colour)
+{
+    window->setAutoFillBackground(true);
+    QPalette pal = window->palette();
+    pal.setColor(QPalette::Window, QColor(colour));
+    window->setPalette(pal);
+}
+
 ControlSet buildControls(QWidget* window, const std::vector<ControlSpec>& rows)
 {
     ControlSet set;

@@ -52,6 +52,27 @@ struct FontSpec {
 
 constexpr QRgb NoColour = 0x01000000u;  // "leave the toolkit's colour"
 
+// The colours the window designs use.
+namespace Colours {
+constexpr QRgb Black = 0xFF000000u;
+constexpr QRgb White = 0xFFFFFFFFu;
+constexpr QRgb Red = 0xFFFF0000u;
+constexpr QRgb DarkRed = 0xFFC00000u;
+constexpr QRgb Blue = 0xFF0000FFu;
+constexpr QRgb DarkBlue = 0xFF0000C0u;
+constexpr QRgb Navy = 0xFF000080u;
+constexpr QRgb Green = 0xFF00FF00u;
+constexpr QRgb Yellow = 0xFFFFFF00u;
+constexpr QRgb LightYellow = 0xFFFFFFC0u;
+constexpr QRgb LightCyan = 0xFFC0FFFFu;
+constexpr QRgb Cyan = 0xFF00FFFFu;
+constexpr QRgb LightGrey = 0xFFE0E0E0u;
+constexpr QRgb Grey = 0xFF808080u;
+} // namespace Colours
+
+// Fills the window's own surface with its design back colour.
+void setBackColour(QWidget* window, QRgb colour);
+
 struct ControlSpec {
     const char* name;
     Kind kind;

@@ -13,9 +13,7 @@ namespace kwolte {
 
 namespace {
 
-constexpr QRgb LightGrey = 0xFFE0E0E0u;
-constexpr QRgb DarkBlue = 0xFF0000C0u;
-constexpr QRgb Red = 0xFFFF0000u;
+using namespace Colours;
 
 const QString Thanks = QStringLiteral("Vond je het de moeite waard ?") + QString(18, QLatin1Char(' ')) +
                        QStringLiteral("Fijn zo !") + QString(16, QLatin1Char(' ')) +
@@ -42,10 +40,7 @@ GoodbyeWindow::GoodbyeWindow(const AppPaths& paths, const QString& strNaam, Desk
 {
     setObjectName(QStringLiteral("frmEinde"));
     setWindowTitle(QStringLiteral("-"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(LightGrey));
-    setPalette(pal);
+    setBackColour(this, LightGrey);
     resize(pxSize(15630, 10905));
 
     m_c = buildControls(this, rows());

@@ -12,9 +12,7 @@ namespace kwolte {
 
 namespace {
 
-constexpr QRgb LightGrey = 0xFFE0E0E0u;
-constexpr QRgb Red = 0xFFFF0000u;
-constexpr QRgb Blue = 0xFF0000FFu;
+using namespace Colours;
 
 const std::vector<ControlSpec>& rows()
 {
@@ -44,10 +42,7 @@ IntroWindow::IntroWindow(std::function<void()> startUp, QWidget* parent)
     setWindowTitle(QStringLiteral("Kwolte"));  // never shown; names the window to the desktop
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(2);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(LightGrey));
-    setPalette(pal);
+    setBackColour(this, LightGrey);
     setFixedSize(pxSize(6540, 5130));
 
     m_c = buildControls(this, rows());

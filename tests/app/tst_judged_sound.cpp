@@ -10,6 +10,7 @@
 #include "RandomSource.h"
 #include "RecordingDialogs.h"
 #include "SdlSoundEffects.h"
+#include "WavSamples.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -23,18 +24,6 @@ QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The samples of a PCM WAV file: the body of its "data" chunk.
-QByteArray samples(const QByteArray& wav)
-{
-    for (int at = 12; at + 8 <= wav.size();) {
-        const quint32 size = qFromLittleEndian<quint32>(wav.constData() + at + 4);
-        if (wav.mid(at, 4) == "data")
-            return wav.mid(at + 8, int(size));
-        at += 8 + int(size) + int(size & 1);
-    }
-    return {};
 }
 
 void answerRight(MainWindow* main)
@@ -88,7 +77,7 @@ void TestJudgedSound::rightAnswerPlaysGoedWav()
         QCOMPARE(main->intOefeningen(), 2);
     }
     const QByteArray played = readAll(output);
-    const QByteArray goed = samples(readAll(folder.path("Geluid/goed.wav")));
+    const QByteArray goed = wavSamples(readAll(folder.path("Geluid/goed.wav")));
     QVERIFY(goed.size() > 10000);
     QCOMPARE(played.count(goed), 1);
 }

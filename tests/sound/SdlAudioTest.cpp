@@ -1,6 +1,7 @@
 // Sound through the real SDL2_mixer. SDL's disk driver writes whatever is played
 // to a file, so the tests can look at the samples that really came out.
 
+#include "WavSamples.h"
 #include "AudioDevice.h"
 #include "LaadGeluid.h"
 #include "Muziek.h"
@@ -39,18 +40,6 @@ struct DiskOutput {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
-
-// The samples of a PCM WAV file: the body of its "data" chunk.
-QByteArray wavData(const QByteArray& wav)
-{
-    for (int at = 12; at + 8 <= wav.size();) {
-        const quint32 size = qFromLittleEndian<quint32>(wav.constData() + at + 4);
-        if (wav.mid(at, 4) == "data")
-            return wav.mid(at + 8, int(size));
-        at += 8 + int(size) + int(size & 1);
-    }
-    return {};
-}
 
 // One track at 120 beats a minute: a note of 0.25 s, then quiet up to 1 s.
 QByteArray tinyMidi()
@@ -140,7 +129,7 @@ void SdlAudioTest::effectComesOutWhole()
 {
     QFETCH(QString, name);
     const QByteArray wav = laadGeluid(Shipped, name);
-    const QByteArray pcm = wavData(wav);
+    const QByteArray pcm = wavSamples(wav);
     QVERIFY(pcm.size() > 4410 && pcm.size() < 2 * 44100);  // under a second
     DiskOutput out;
     {

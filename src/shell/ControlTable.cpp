@@ -17,15 +17,15 @@
 
 namespace kwolte {
 
-QFont makeFont(const FontSpec& spec)
+QFont makeFont(const FontSpec& wanted)
 {
     QFont font;
-    if (spec.face)
-        font.setFamily(QString::fromLatin1(spec.face));
-    if (spec.points > 0)
-        font.setPointSizeF(spec.points);
-    font.setBold(spec.bold);
-    font.setUnderline(spec.underline);
+    if (wanted.face)
+        font.setFamily(QString::fromLatin1(wanted.face));
+    if (wanted.points > 0)
+        font.setPointSizeF(wanted.points);
+    font.setBold(wanted.bold);
+    font.setUnderline(wanted.underline);
     return font;
 }
 

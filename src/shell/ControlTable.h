@@ -87,7 +87,7 @@ struct ControlSpec {
     int maxLength = 0;             // text boxes; 0 means no limit
 };
 
-QFont makeFont(const FontSpec& spec);
+QFont makeFont(const FontSpec& wanted);
 
 class ControlSet {
 public:

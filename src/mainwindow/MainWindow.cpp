@@ -115,7 +115,6 @@ void MainWindow::connectControls()
     connect(control<ImageBox>("imgMuziek"), &ImageBox::clicked, this, [this] {
         if (m_hooks.wisselMuziek)
             m_hooks.wisselMuziek();
-        Q_EMIT imgMuziekClicked();
     });
     for (const auto& option : L::tuneOptions()) {
         auto* button = m_c.get<QRadioButton>(QStringLiteral("optMuziek%1").arg(option.index));

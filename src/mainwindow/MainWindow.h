@@ -77,7 +77,6 @@ Q_SIGNALS:
     void imgInfoClicked();
     void imgHelpClicked();
     void imgSluitenClicked();
-    void imgMuziekClicked();
     void surfaceClicked();
 
 protected:

@@ -4,12 +4,21 @@
 #include "SdlMediaPlayer.h"
 #include "SdlSoundEffects.h"
 
+#include <alsa/asoundlib.h>
+
 namespace kwolte {
 namespace {
 
+// On a machine without a sound card ALSA explains at length why it cannot
+// open one; the program is silent then, and says nothing about it either.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
 class SdlAudioBackend final : public AudioBackend {
 public:
-    SdlAudioBackend() : m_device(std::make_shared<AudioDevice>()), m_effects(m_device) {}
+    SdlAudioBackend() : m_device(std::make_shared<AudioDevice>()), m_effects(m_device)
+    {
+        snd_lib_error_set_handler(quietAlsa);
+    }
     SoundEffects& effects() override { return m_effects; }
     std::unique_ptr<MediaPlayer> makePlayer() override { return std::make_unique<SdlMediaPlayer>(m_device); }
 

@@ -159,6 +159,9 @@ void Program::topTenClosed()
     m_topTen.close();
 }
 
-void Program::shutdown() { m_music.close(); }
+void Program::shutdown()
+{
+    m_music.destroy();  // its Unload stops the tune
+}
 
 } // namespace kwolte

@@ -57,7 +57,7 @@ public:
     void exitSequence();
     void topTenClosed();
 
-    // Stops the music; the last thing before the process ends.
+    // Closes the music window, which stops the tune; the last thing before the end.
     void shutdown();
 
     const Player& player() const { return m_player; }

@@ -50,6 +50,14 @@ public:
         w->deleteLater();
     }
 
+    // Discards the window at once; not from inside one of its own handlers.
+    void destroy()
+    {
+        W* w = m_window;
+        m_window = nullptr;
+        delete w;
+    }
+
     bool isOpen() const { return !m_window.isNull(); }
     W* window() const { return m_window; }
 

@@ -108,6 +108,7 @@ private Q_SLOTS:
     void goodbyeWithoutPictureIsFatal();
     void scoresAreKeptAfterEveryCheck();
     void musicControlsReachThePlayer();
+    void theEndStopsTheMusic();
 };
 
 void TestProgram::introAlone()
@@ -372,6 +373,16 @@ void TestProgram::musicControlsReachThePlayer()
     QVERIFY(rig.music.isEmpty());
     main->cmdMuziekKeuzeClick();
     QCOMPARE(rig.music, QStringList({"stop", "file furelise2.mid", "count 20", "play"}));
+}
+
+void TestProgram::theEndStopsTheMusic()
+{
+    Rig rig;
+    rig.startUp();
+    rig.music.clear();
+    rig.program->shutdown();
+    QCOMPARE(rig.music, QStringList({"stop"}));
+    QVERIFY(!rig.program->music().isOpen());
 }
 
 QTEST_MAIN(TestProgram)

@@ -2,6 +2,7 @@
 
 #include "AnimGif.h"
 #include "AnswerTexts.h"
+#include "DesktopClose.h"
 #include "Dialogs.h"
 #include "FatalError.h"
 #include "ImageBox.h"
@@ -12,7 +13,6 @@
 #include "Twips.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDir>
 #include <QGroupBox>
 #include <QImageReader>
@@ -394,13 +394,8 @@ void MainWindow::mousePressEvent(QMouseEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // The desktop asking to close the window (Alt+F4) takes the program's own way out.
-    if (event->spontaneous()) {
-        event->ignore();
-        Q_EMIT imgSluitenClicked();
-        return;
-    }
-    QWidget::closeEvent(event);
+    if (!divertDesktopClose(event, [this] { Q_EMIT imgSluitenClicked(); }))
+        QWidget::closeEvent(event);
 }
 
 } // namespace kwolte

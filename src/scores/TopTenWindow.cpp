@@ -2,10 +2,10 @@
 
 #include "AppInfo.h"
 #include "ControlTable.h"
+#include "DesktopClose.h"
 #include "ScoreStore.h"
 #include "Twips.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
@@ -110,15 +110,8 @@ void TopTenWindow::keyPressEvent(QKeyEvent* event)
 
 void TopTenWindow::closeEvent(QCloseEvent* event)
 {
-    // The window has no close button; a close asked by the desktop (Alt+F4, the
-    // window manager) goes the way "Sluiten" goes. The program's own close()
-    // still closes it.
-    if (event->spontaneous()) {
-        event->ignore();
-        Q_EMIT closeClicked();
-        return;
-    }
-    QWidget::closeEvent(event);
+    if (!divertDesktopClose(event, [this] { Q_EMIT closeClicked(); }))
+        QWidget::closeEvent(event);
 }
 
 } // namespace kwolte

@@ -2,10 +2,10 @@
 
 #include "ClickableLabel.h"
 #include "Desktop.h"
+#include "DesktopClose.h"
 #include "ImageBox.h"
 #include "Twips.h"
 
-#include <QCloseEvent>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -100,13 +100,8 @@ AgreementWindow::AgreementWindow(Desktop& desktop, const MakerAddresses& maker, 
 
 void AgreementWindow::closeEvent(QCloseEvent* event)
 {
-    // Closed from the desktop: the same as "akkoord", so the main window comes back.
-    if (event->spontaneous()) {
-        event->ignore();
-        Q_EMIT akkoordClicked();
-        return;
-    }
-    QWidget::closeEvent(event);
+    if (!divertDesktopClose(event, [this] { Q_EMIT akkoordClicked(); }))
+        QWidget::closeEvent(event);
 }
 
 } // namespace kwolte

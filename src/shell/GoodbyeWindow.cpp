@@ -1,11 +1,11 @@
 #include "GoodbyeWindow.h"
 
 #include "Desktop.h"
+#include "DesktopClose.h"
 #include "FatalError.h"
 #include "ImageBox.h"
 #include "Twips.h"
 
-#include <QCloseEvent>
 #include <QImageReader>
 #include <QLabel>
 
@@ -67,12 +67,8 @@ void GoodbyeWindow::timer1Tick() { m_desktop.endProgram(); }
 
 void GoodbyeWindow::closeEvent(QCloseEvent* event)
 {
-    // No button and no way out but the timer.
-    if (event->spontaneous()) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
+    if (!divertDesktopClose(event))
+        QWidget::closeEvent(event);
 }
 
 } // namespace kwolte

@@ -1,9 +1,9 @@
 #include "IntroWindow.h"
 
+#include "DesktopClose.h"
 #include "ImageBox.h"
 #include "Twips.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -66,12 +66,8 @@ void IntroWindow::timer1Tick()
 
 void IntroWindow::closeEvent(QCloseEvent* event)
 {
-    // Nothing on this window can be operated; only its timer moves on.
-    if (event->spontaneous()) {
-        event->ignore();
-        return;
-    }
-    QFrame::closeEvent(event);
+    if (!divertDesktopClose(event))
+        QFrame::closeEvent(event);
 }
 
 } // namespace kwolte

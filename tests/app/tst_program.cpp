@@ -105,6 +105,7 @@ private Q_SLOTS:
     void exitYesLeadsThroughTopTen();
     void exitNoLeadsStraightToGoodbye();
     void desktopCloseRequests();
+    void desktopCloseOnTopTenLeadsToGoodbye();
     void goodbyeWithoutPictureIsFatal();
     void scoresAreKeptAfterEveryCheck();
     void musicControlsReachThePlayer();
@@ -314,6 +315,11 @@ void TestProgram::desktopCloseRequests()
 {
     Rig rig;
     rig.startUp();
+    // The agreement window takes the way of "akkoord".
+    rig.program->showAgreement();
+    closeFromDesktop(rig.program->agreement().window());
+    QVERIFY(!rig.program->agreement().isOpen());
+    QVERIFY(rig.main()->isVisible());
     // On the main window the desktop's close takes the exit path.
     rig.dialogs.clear();
     rig.dialogs.answerNext(BoxAnswer::No);
@@ -324,6 +330,17 @@ void TestProgram::desktopCloseRequests()
     closeFromDesktop(goodbye);
     QVERIFY(rig.program->goodbye().isOpen());
     QVERIFY(goodbye->isVisible());
+}
+
+void TestProgram::desktopCloseOnTopTenLeadsToGoodbye()
+{
+    Rig rig;
+    rig.startUp();
+    rig.dialogs.answerNext(BoxAnswer::Yes);
+    rig.program->exitSequence();
+    closeFromDesktop(rig.program->topTen().window());
+    QVERIFY(!rig.program->topTen().isOpen());
+    QVERIFY(rig.program->goodbye().window()->isVisible());
 }
 
 void TestProgram::goodbyeWithoutPictureIsFatal()

@@ -84,6 +84,8 @@ MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& ra
 
 MainWindow::~MainWindow() = default;
 
+// The pictures the design itself holds, compiled into the program: the six
+// icons (shown at their own 42 by 42 size) and the right and wrong marks.
 void MainWindow::loadDesignPictures()
 {
     const std::pair<const char*, const char*> pictures[] = {
@@ -92,11 +94,8 @@ void MainWindow::loadDesignPictures()
         {"imgInstellen", ":/assets/instellen.png"}, {"imgSluiten", ":/assets/sluiten.png"},
         {"imgGoed", ":/assets/goed.png"},           {"imgFout", ":/assets/fout.png"},
     };
-    for (const auto& [name, file] : pictures) {
-        auto* box = control<ImageBox>(name);
-        box->setPicture(QPixmap(QString::fromLatin1(file)));
-        // Icons show their 42 by 42 picture at its own size, centred in the 42 by 42 place.
-    }
+    for (const auto& [name, file] : pictures)
+        control<ImageBox>(name)->setPicture(QPixmap(QString::fromLatin1(file)));
 }
 
 void MainWindow::connectControls()

@@ -88,6 +88,7 @@ MainWindow::~MainWindow() = default;
 // icons (shown at their own 42 by 42 size) and the right and wrong marks.
 void MainWindow::loadDesignPictures()
 {
+    L::registerDesignPictures();
     const std::pair<const char*, const char*> pictures[] = {
         {"imgInfo", ":/assets/info.png"},           {"imgMuziek", ":/assets/muziek.png"},
         {"imgMuziek2", ":/assets/muziek2.png"},     {"imgHelp", ":/assets/help.png"},

@@ -1,5 +1,9 @@
 #include "MainWindowLayout.h"
 
+// Resources compiled into a static library must be pulled in by name, from
+// outside any namespace.
+static void initAssets() { Q_INIT_RESOURCE(assets); }
+
 namespace kwolte::MainWindowLayout {
 
 namespace {
@@ -169,6 +173,12 @@ const std::vector<ControlSpec>& rows()
 {
     static const std::vector<ControlSpec> all = makeRows();
     return all;
+}
+
+void registerDesignPictures()
+{
+    static const bool done = (initAssets(), true);
+    Q_UNUSED(done);
 }
 
 void stack(const ControlSet& controls)

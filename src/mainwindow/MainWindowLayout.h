@@ -37,6 +37,10 @@ struct TuneOption {
 };
 const std::array<TuneOption, 7>& tuneOptions();
 
+// Makes the pictures compiled into the program (":/assets/...") available: the
+// icons, the marks, the logo and the hand pointer. Safe to call more than once.
+void registerDesignPictures();
+
 // Applies the designed stacking order to the built controls.
 void stack(const ControlSet& controls);
 

@@ -7,6 +7,7 @@
 #include "IntroWindow.h"
 #include "LaadGeluid.h"
 #include "MainWindow.h"
+#include "MainWindowLayout.h"
 #include "MediaPlayer.h"
 #include "MusicHostWindow.h"
 #include "ScoreKeeper.h"
@@ -17,7 +18,6 @@
 // Resources compiled into a static library must be pulled in by name.
 static void initResources()
 {
-    Q_INIT_RESOURCE(assets);
     Q_INIT_RESOURCE(texts);
 }
 
@@ -57,6 +57,7 @@ Program::Program(ProgramServices services)
       m_intro([this] { return new IntroWindow([this] { startUp(); }); })
 {
     initResources();
+    MainWindowLayout::registerDesignPictures();  // the intro shows the logo before the main window exists
 }
 
 Program::~Program() = default;

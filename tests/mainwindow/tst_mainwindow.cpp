@@ -183,6 +183,9 @@ void TestMainWindow::designTexts()
         QVERIFY(rig.c<QRadioButton>(on)->isChecked());
     QVERIFY(rig.c<QCheckBox>("chkGeluid")->isChecked());
     QVERIFY(!(rig.window->windowFlags() & Qt::WindowCloseButtonHint));
+    for (const char* icon : {"imgInfo", "imgMuziek", "imgMuziek2", "imgHelp", "imgInstellen", "imgSluiten"})
+        QCOMPARE(rig.c<ImageBox>(icon)->picture().size(), QSize(42, 42));
+    QCOMPARE(rig.c<ImageBox>("imgGoed")->picture().size(), QSize(32, 32));
 }
 
 void TestMainWindow::stacking()
@@ -338,8 +341,10 @@ void TestMainWindow::wrongAnswerMessage()
                              "Je hebt het KWOLTE NIET JUIST ingetikt.\n\nHet juiste KWOLTE van  " + symbol +
                              "  was " + count + ".\n\nProbeer het volgende KWOLTE eens te vinden.";
     QCOMPARE(box.text, expected);
-    QCOMPARE(rig.c<ImageBox>("imgControle")->picture().cacheKey(),
-             rig.c<ImageBox>("imgFout")->picture().cacheKey());
+    const QPixmap shown = rig.c<ImageBox>("imgControle")->picture();
+    QCOMPARE(shown.size(), QSize(32, 32));
+    QCOMPARE(shown.cacheKey(), rig.c<ImageBox>("imgFout")->picture().cacheKey());
+    QVERIFY(shown.cacheKey() != rig.c<ImageBox>("imgGoed")->picture().cacheKey());
 }
 
 void TestMainWindow::timeUpWithEmptyBoxIsWrong()

@@ -10,16 +10,12 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QRadioButton;
-class QCheckBox;
-class QGroupBox;
 
 namespace kwolte {
 

@@ -46,7 +46,7 @@ std::vector<ControlSpec> makeRows()
         {"img01", K::Image, 0, 0, 12015, 8415, NoColour, NoColour, {}, "", Stretch | Border},
         {"img02", K::Image, 3960, 120, 7815, 5175, NoColour, NoColour, {}, "", Stretch | Border},
         {"img03", K::Image, 240, 120, 3495, 3615, NoColour, NoColour, {}, "", Stretch},
-        {"cmdStarten", K::Button, 4920, 120, 1575, 735, 0xFF000000u, Yellow, Arial18b, "Starten"},
+        {"cmdStarten", K::Button, 4920, 120, 1575, 735, Black, Yellow, Arial18b, "Starten"},
         {"lblOpdracht", K::Label, 3960, 5520, 2820, 360, Navy, NoColour, Arial15bu, "Hoeveel keer zie je",
          AutoSize | Transparent | Hidden},
         {"lblKwolte", K::Label, 6840, 5350, 495, 615, DarkRed, NoColour, {"Arial", 24, true}, "",
@@ -58,8 +58,8 @@ std::vector<ControlSpec> makeRows()
         {"txtAntwoord", K::TextBox, 7560, 6000, 495, 495, Navy, LightYellow, Arial15b, "", Centred, nullptr,
          nullptr, 1},
         {"prgBar1", K::Progress, 8280, 6000, 3495, 495},
-        {"cmdControleer", K::Button, 6960, 6600, 1695, 735, 0xFF000000u, Yellow, Arial18b, "Juist ?"},
-        {"cmdOpnieuw", K::Button, 6840, 6600, 1935, 735, 0xFF000000u, Green, Arial18b, "Nog eens", Hidden},
+        {"cmdControleer", K::Button, 6960, 6600, 1695, 735, Black, Yellow, Arial18b, "Juist ?"},
+        {"cmdOpnieuw", K::Button, 6840, 6600, 1935, 735, Black, Green, Arial18b, "Nog eens", Hidden},
         {"imgControle", K::Image, 6240, 7440, 735, 735, NoColour, NoColour, {}, "", Stretch},
         {"lbl1", K::Label, 7200, 7440, 1935, 375, Blue, NoColour, Arial15b, "Je punten :", Transparent | Hidden},
         {"lblScore", K::Label, 9120, 7200, 615, 615, DarkRed, NoColour, Arial27b, "0", Transparent | Hidden},
@@ -103,7 +103,7 @@ std::vector<ControlSpec> makeRows()
          Hidden},
         {"chkGeluid", K::Check, 120, 480, 1575, 255, DarkRed, LightYellow, Arial15b, "aan / uit", Selected, nullptr,
          "fraInstellen"},
-        {"cmdInstellen", K::Button, 960, 840, 1095, 495, 0xFF000000u, Green, {"Arial", 15.75}, "Sluiten", 0,
+        {"cmdInstellen", K::Button, 960, 840, 1095, 495, Black, Green, {"Arial", 15.75}, "Sluiten", 0,
          nullptr, "fraInstellen"},
 
         // Music panel.

@@ -95,10 +95,7 @@ void Program::startUp()
     music->wisselMuziek();
     music->wisselMuziek();
 
-    MainWindow* main = m_main.get();  // its Load runs here, before it is drawn
-    main->showMaximized();
-    main->raise();
-    main->activateWindow();
+    MainWindow* main = m_main.showMaximized();  // its Load runs first, before it is drawn
 
     const QString typed = m_s.dialogs.input(main, namePrompt(), NameTitle);
     m_player.name = typed.isEmpty() ? QStringLiteral("vriendje") : typed;
@@ -108,20 +105,14 @@ void Program::startUp()
 
 void Program::showAgreement()
 {
-    AgreementWindow* agreement = m_agreement.get();
-    agreement->showMaximized();
-    agreement->raise();
-    agreement->activateWindow();
+    m_agreement.showMaximized();
     m_main.hide();
 }
 
 void Program::akkoord()
 {
-    if (MainWindow* main = m_main.window()) {
-        main->show();
-        main->raise();
-        main->activateWindow();
-    }
+    if (m_main.isOpen())
+        m_main.show();  // as it was: same series, same state
     m_agreement.close();
 }
 
@@ -146,8 +137,7 @@ void Program::exitSequence()
     if (answer == BoxAnswer::Yes) {
         m_topTen.show();
     } else {
-        m_goodbye.get()->showMaximized();
-        m_goodbye.show();
+        m_goodbye.showMaximized();
     }
     m_help.close();
     m_main.close();
@@ -155,8 +145,7 @@ void Program::exitSequence()
 
 void Program::topTenClosed()
 {
-    m_goodbye.get()->showMaximized();
-    m_goodbye.show();
+    m_goodbye.showMaximized();
     m_topTen.close();
 }
 

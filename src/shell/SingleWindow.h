@@ -25,14 +25,8 @@ public:
         return m_window;
     }
 
-    W* show()
-    {
-        W* w = get();
-        w->show();
-        w->raise();
-        w->activateWindow();
-        return w;
-    }
+    W* show() { return bringForward(&QWidget::show); }
+    W* showMaximized() { return bringForward(&QWidget::showMaximized); }
 
     void hide()
     {
@@ -62,6 +56,15 @@ public:
     W* window() const { return m_window; }
 
 private:
+    W* bringForward(void (QWidget::*showIt)())
+    {
+        W* w = get();
+        (w->*showIt)();
+        w->raise();
+        w->activateWindow();
+        return w;
+    }
+
     std::function<W*()> m_make;
     QPointer<W> m_window;
 };

@@ -6,6 +6,7 @@
 #include "MainWindow.h"
 #include "RandomSource.h"
 #include "RecordingDialogs.h"
+#include "RecordingSounds.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,7 +37,8 @@ int main(int argc, char** argv)
 
     RecordingDialogs dialogs;
     ClockRandom random;
-    MainWindow window({appDir, appDir}, dialogs, random, MainWindowHooks{});
+    RecordingSounds sounds;
+    MainWindow window({appDir, appDir}, dialogs, random, sounds);
     window.show();
 
     std::vector<double> ms;

@@ -35,8 +35,7 @@ const std::vector<ControlSpec>& rows()
 
 } // namespace
 
-IntroWindow::IntroWindow(std::function<void()> startUp, QWidget* parent)
-    : QFrame(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_startUp(std::move(startUp))
+IntroWindow::IntroWindow(QWidget* parent) : QFrame(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmIntro"));
     setWindowTitle(QStringLiteral("Kwolte"));  // never shown; names the window to the desktop
@@ -61,7 +60,7 @@ void IntroWindow::timer1Tick()
     if (m_started)
         return;
     m_started = true;
-    m_startUp();
+    Q_EMIT timeUp();
 }
 
 void IntroWindow::closeEvent(QCloseEvent* event)

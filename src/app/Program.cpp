@@ -4,8 +4,8 @@
 #include "Dialogs.h"
 #include "GoodbyeWindow.h"
 #include "HelpWindow.h"
+#include "InputHold.h"
 #include "IntroWindow.h"
-#include "LaadGeluid.h"
 #include "MainWindow.h"
 #include "MainWindowLayout.h"
 #include "MediaPlayer.h"
@@ -54,7 +54,11 @@ Program::Program(ProgramServices services)
           return w;
       }),
       m_main([this] { return makeMainWindow(); }),
-      m_intro([this] { return new IntroWindow([this] { startUp(); }); })
+      m_intro([this] {
+          auto* w = new IntroWindow;
+          connect(w, &IntroWindow::timeUp, this, &Program::startUp);
+          return w;
+      })
 {
     initResources();
     MainWindowLayout::registerDesignPictures();  // the intro shows the logo before the main window exists
@@ -64,25 +68,31 @@ Program::~Program() = default;
 
 MainWindow* Program::makeMainWindow()
 {
-    MainWindowHooks hooks;
-    hooks.laadGeluid = [this](const QString& name) { return laadGeluid(m_s.paths, name); };
-    hooks.speelGeluid = [this](const QByteArray& wav) { m_s.sounds.playSync(wav); };
-    hooks.toonScores = [this] {
-        const QStringList lines = m_scores->toonScores();
-        m_topTen.get()->setLines(lines);
-    };
-    hooks.voegScoreToe = [this](double score, int niveau) { m_scores->voegScoreToe(m_player.name, score, niveau); };
-    hooks.bewaarScores = [this] { m_scores->bewaarScores(); };
-    hooks.kiesMuziekOptie = [this](const QString& tag) { m_music.get()->setChosenTune(tag); };
-    hooks.wisselMuziek = [this] { m_music.get()->wisselMuziek(); };
-    hooks.kiesMuziek = [this] { m_music.get()->kiesMuziek(); };
-
-    auto* w = new MainWindow(m_s.paths, m_s.dialogs, m_s.random, std::move(hooks));
+    auto* w = new MainWindow(m_s.paths, m_s.dialogs, m_s.random, m_s.sounds);
     connect(w, &MainWindow::imgInfoClicked, this, &Program::showAgreement);
     connect(w, &MainWindow::imgHelpClicked, this, &Program::showHelp);
     connect(w, &MainWindow::imgSluitenClicked, this, &Program::exitSequence);
     connect(w, &MainWindow::surfaceClicked, this, &Program::surfaceClick);
+    connect(w, &MainWindow::seriesStarted, this, [this] { m_scores->startSeries(); });
+    connect(w, &MainWindow::exerciseChecked, this, &Program::recordScore);
+    connectMusic(w);
+    // The window's Load ran in its constructor, before the connections.
+    m_scores->startSeries();
     return w;
+}
+
+void Program::connectMusic(MainWindow* main)
+{
+    connect(main, &MainWindow::tuneChosen, this, [this](const QString& tag) { m_music.get()->setChosenTune(tag); });
+    connect(main, &MainWindow::musicToggled, this, [this] { m_music.get()->wisselMuziek(); });
+    connect(main, &MainWindow::musicChoiceMade, this, [this] { m_music.get()->kiesMuziek(); });
+}
+
+void Program::recordScore(int score, int level)
+{
+    const QStringList lines = m_scores->recordCheck(m_player.name, score, level);
+    if (m_topTen.isOpen())
+        m_topTen.window()->setLines(lines);
 }
 
 void Program::start() { m_intro.show(); }
@@ -97,8 +107,12 @@ void Program::startUp()
 
     MainWindow* main = m_main.showMaximized();  // its Load runs first, before it is drawn
 
-    const QString typed = m_s.dialogs.input(main, namePrompt(), NameTitle);
-    m_player.name = typed.isEmpty() ? QStringLiteral("vriendje") : typed;
+    {
+        // Keys typed quickly after the name reach the main window only once the name is kept.
+        InputHold hold(main);
+        const QString typed = m_s.dialogs.input(main, namePrompt(), NameTitle);
+        m_player.name = typed.isEmpty() ? QStringLiteral("vriendje") : typed;
+    }
 
     m_intro.close();
 }

@@ -49,6 +49,10 @@ public:
     void start();
     void startUp();
 
+    // After every judged exercise: the score sequence on the top-ten file, and
+    // the top-ten list refreshed when its window is open.
+    void recordScore(int score, int level);
+
     // The flow from the main window.
     void showAgreement();
     void akkoord();
@@ -74,6 +78,7 @@ public:
 
 private:
     MainWindow* makeMainWindow();
+    void connectMusic(MainWindow* main);
 
     ProgramServices m_s;
     Player m_player;

@@ -12,10 +12,10 @@ QString right()
                   QStringLiteral("Probeer het volgende KWOLTE eens te vinden.")});
 }
 
-QString wrong(bool timed, const QString& symbol, const QString& count)
+QString wrong(bool timeUp, const QString& symbol, const QString& count)
 {
     QStringList l;
-    if (timed)
+    if (timeUp)
         l << QStringLiteral("Je tijd is om !") << QString();
     l << QStringLiteral("Je hebt het KWOLTE NIET JUIST ingetikt.") << QString()
       << QStringLiteral("Het juiste KWOLTE van  ") + symbol + QStringLiteral("  was ") + count +

@@ -13,7 +13,7 @@ inline const QString WrongTitle = QStringLiteral("OEPS ! FOUT !");
 inline const QString EndTitle = QStringLiteral("EINDE VAN DE OEFENING !");
 
 QString right();
-QString wrong(bool timed, const QString& symbol, const QString& count);
+QString wrong(bool timeUp, const QString& symbol, const QString& count);
 QString end(const QString& exercisesPerSeries);
 
 } // namespace AnswerTexts

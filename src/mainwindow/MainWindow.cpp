@@ -2,19 +2,19 @@
 
 #include "AnimGif.h"
 #include "AnswerTexts.h"
+#include "CellMarks.h"
 #include "DesktopClose.h"
 #include "Dialogs.h"
 #include "FatalError.h"
 #include "ImageBox.h"
+#include "LaadGeluid.h"
 #include "MainWindowLayout.h"
-#include "RandomSource.h"
-#include "Scoring.h"
+#include "SoundEffects.h"
 #include "TickGuard.h"
 #include "Twips.h"
 
 #include <QCheckBox>
 #include <QDir>
-#include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 namespace kwolte {
 
@@ -30,13 +31,14 @@ namespace L = MainWindowLayout;
 namespace {
 
 const char* const SettingsFrames[4] = {"fraInstellen", "fraInstellen2", "fraInstellen3", "fraInstellen4"};
+const char* const SettingsOptions[7] = {"opt1", "opt2", "opt3", "opt4", "opt5", "opt6", "chkGeluid"};
 
 } // namespace
 
-MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& random, MainWindowHooks hooks,
+MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& random, SoundEffects& sounds,
                        QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_paths(paths), m_dialogs(dialogs), m_random(random), m_hooks(std::move(hooks))
+      m_paths(paths), m_dialogs(dialogs), m_sounds(sounds), m_series(random, m_settings)
 {
     setObjectName(QStringLiteral("frmKwolte"));
     setWindowTitle(QStringLiteral("- "));
@@ -47,11 +49,6 @@ MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& ra
     L::stack(m_c);
 
     m_txtAntwoord = control<QLineEdit>("txtAntwoord");
-    m_txtKwolte = control<QLineEdit>("txtKwolte");
-    m_txtOpdracht = control<QLineEdit>("txtOpdracht");
-    m_txtOpdracht2 = control<QLineEdit>("txtOpdracht2");
-    m_txtKwolteOef = control<QLineEdit>("txtKwolteOef");
-    m_txtAnimGif = control<QLineEdit>("txtAnimGif");
     m_lblKwolte = control<QLabel>("lblKwolte");
     m_lblScore = control<QLabel>("lblScore");
     m_lblMaxScore = control<QLabel>("lblMaxScore");
@@ -63,19 +60,26 @@ MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& ra
     m_img02 = control<ImageBox>("img02");
     m_img03 = control<ImageBox>("img03");
     m_imgControle = control<ImageBox>("imgControle");
-    for (int i = 0; i < 50; ++i)
+    for (int i = 0; i < 50; ++i) {
         m_txtTeken[i] = m_c.get<QLineEdit>(L::cellName(i));
+        // A cell takes the focus only when clicked: neither Tab nor a disabled
+        // answer box may send the child's keys into the grid.
+        m_txtTeken[i]->setFocusPolicy(Qt::ClickFocus);
+    }
+    m_marks = new CellMarks(this);
+    // The window itself holds the focus while no control may have it (during a verdict).
+    setFocusPolicy(Qt::ClickFocus);
 
     m_prgBar1->setRange(0, 7);
     m_prgBar1->setValue(0);
     m_lblKwolte->setAlignment(Qt::AlignCenter);
+    control<QLabel>("lblOpdracht3")->setBuddy(m_txtAntwoord);
 
     m_tmrTitel.setInterval(600);
-    m_tmrTijd2.setInterval(1000);
     connect(&m_tmrTitel, &QTimer::timeout, this, &MainWindow::tmrTitelTick);
-    connect(&m_tmrTijd2, &QTimer::timeout, this, &MainWindow::tmrTijd2Tick);
 
     loadDesignPictures();
+    readSettings();
     connectControls();
     m_animGif = std::make_unique<AnimGif>(control<ImageBox>("imgAnimGif0"), m_dialogs, AnimGif::pendingEventsPump());
     m_tmrTitel.start();
@@ -89,43 +93,52 @@ MainWindow::~MainWindow() = default;
 void MainWindow::loadDesignPictures()
 {
     L::registerDesignPictures();
-    const std::pair<const char*, const char*> pictures[] = {
-        {"imgInfo", ":/assets/info.png"},           {"imgMuziek", ":/assets/muziek.png"},
-        {"imgMuziek2", ":/assets/muziek2.png"},     {"imgHelp", ":/assets/help.png"},
-        {"imgInstellen", ":/assets/instellen.png"}, {"imgSluiten", ":/assets/sluiten.png"},
-        {"imgGoed", ":/assets/goed.png"},           {"imgFout", ":/assets/fout.png"},
-    };
-    for (const auto& [name, file] : pictures)
-        control<ImageBox>(name)->setPicture(QPixmap(QString::fromLatin1(file)));
+    for (const auto& [name, file] : L::iconPictures())
+        control<QToolButton>(name)->setIcon(QIcon(QString::fromLatin1(file)));
+    control<ImageBox>("imgGoed")->setPicture(QPixmap(QStringLiteral(":/assets/goed.png")));
+    control<ImageBox>("imgFout")->setPicture(QPixmap(QStringLiteral(":/assets/fout.png")));
 }
 
 void MainWindow::connectControls()
 {
-    connect(m_cmdStarten, &QPushButton::clicked, this, &MainWindow::cmdStartenClick);
-    connect(m_cmdOpnieuw, &QPushButton::clicked, this, &MainWindow::cmdOpnieuwClick);
-    connect(m_cmdControleer, &QPushButton::clicked, this, &MainWindow::cmdControleerClick);
-    connect(control<QPushButton>("cmdInstellen"), &QPushButton::clicked, this, &MainWindow::cmdInstellenClick);
-    connect(control<QPushButton>("cmdMuziekKeuze"), &QPushButton::clicked, this,
-            &MainWindow::cmdMuziekKeuzeClick);
-    connect(control<ImageBox>("imgInstellen"), &ImageBox::clicked, this, &MainWindow::imgInstellenClick);
-    connect(control<ImageBox>("imgMuziek2"), &ImageBox::clicked, this, &MainWindow::imgMuziek2Click);
-    connect(control<ImageBox>("imgInfo"), &ImageBox::clicked, this, &MainWindow::imgInfoClicked);
-    connect(control<ImageBox>("imgHelp"), &ImageBox::clicked, this, &MainWindow::imgHelpClicked);
-    connect(control<ImageBox>("imgSluiten"), &ImageBox::clicked, this, &MainWindow::imgSluitenClicked);
-    connect(control<ImageBox>("imgMuziek"), &ImageBox::clicked, this, [this] {
-        if (m_hooks.wisselMuziek)
-            m_hooks.wisselMuziek();
-    });
-    for (const auto& option : L::tuneOptions()) {
-        auto* button = m_c.get<QRadioButton>(QStringLiteral("optMuziek%1").arg(option.index));
-        const int index = option.index;
-        connect(button, &QRadioButton::clicked, this, [this, index] { optMuziekClick(index); });
-    }
+    connect(m_cmdStarten, &QPushButton::clicked, this, &MainWindow::start);
+    connect(m_cmdOpnieuw, &QPushButton::clicked, this, &MainWindow::load);
+    connect(m_cmdControleer, &QPushButton::clicked, this, [this] { check(CheckCause::Button); });
     // Enter in the answer box does what "Juist ?" does, while that button can be pressed.
     connect(m_txtAntwoord, &QLineEdit::returnPressed, this, [this] {
         if (m_cmdControleer->isVisible() && m_cmdControleer->isEnabled())
-            cmdControleerClick();
+            check(CheckCause::Button);
     });
+    connect(&m_series, &Series::timeUp, this, [this] {
+        m_prgBar1->setValue(m_prgBar1->minimum());
+        check(CheckCause::TimeUp);
+    });
+    connect(&m_series, &Series::countdownChanged, m_prgBar1, &QProgressBar::setValue);
+
+    connect(control<QPushButton>("cmdInstellen"), &QPushButton::clicked, this, &MainWindow::closeSettings);
+    connect(control<QToolButton>("imgInstellen"), &QToolButton::clicked, this, &MainWindow::openSettings);
+    for (const char* name : SettingsOptions)
+        connect(control<QAbstractButton>(name), &QAbstractButton::toggled, this, &MainWindow::readSettings);
+
+    connect(control<QToolButton>("imgInfo"), &QToolButton::clicked, this, &MainWindow::imgInfoClicked);
+    connect(control<QToolButton>("imgHelp"), &QToolButton::clicked, this, &MainWindow::imgHelpClicked);
+    connect(control<QToolButton>("imgSluiten"), &QToolButton::clicked, this, &MainWindow::imgSluitenClicked);
+    connect(control<QToolButton>("imgMuziek"), &QToolButton::clicked, this, &MainWindow::musicToggled);
+    connect(control<QToolButton>("imgMuziek2"), &QToolButton::clicked, this, &MainWindow::openMusicPanel);
+    connect(control<QPushButton>("cmdMuziekKeuze"), &QPushButton::clicked, this, &MainWindow::closeMusicPanel);
+    for (const auto& option : L::tuneOptions()) {
+        const int index = option.index;
+        connect(m_c.get<QRadioButton>(QStringLiteral("optMuziek%1").arg(index)), &QRadioButton::clicked, this,
+                [this, index] { chooseTune(index); });
+    }
+}
+
+void MainWindow::readSettings()
+{
+    m_settings.symbols = control<QRadioButton>("opt2")->isChecked() ? Symbols::Letters : Symbols::Digits;
+    m_settings.cells50 = control<QRadioButton>("opt4")->isChecked();
+    m_settings.timed = control<QRadioButton>("opt5")->isChecked();
+    m_settings.sounds = control<QCheckBox>("chkGeluid")->isChecked();
 }
 
 QPixmap MainWindow::picture(const QString& file) const
@@ -138,63 +151,51 @@ QPixmap MainWindow::picture(const QString& file) const
     return QPixmap::fromImage(image);
 }
 
-bool MainWindow::isSelected(const char* option) const
+void MainWindow::showControls(std::initializer_list<const char*> names, bool visible)
 {
-    return m_c.get<QAbstractButton>(QString::fromLatin1(option))->isChecked();
+    for (const char* name : names)
+        control(name)->setVisible(visible);
 }
 
 void MainWindow::load()
 {
     m_marquee.reset(AppTitle);
+    m_series.reset();
+    Q_EMIT seriesStarted();
 
-    m_random.reseed();
-    m_intWinter = m_random.draw(8);
-    m_img01->setPicture(picture(QStringLiteral("winter%1.jpg").arg(m_intWinter)));
+    m_img01->setPicture(picture(QStringLiteral("winter%1.jpg").arg(m_series.winter())));
     m_img01->show();
-
     m_img03->setPicture(picture(QStringLiteral("winter0.gif")));
     m_img02->hide();
     m_img03->hide();
 
-    m_txtAnimGif->setText(QStringLiteral("Beeld") + QDir::separator() + QStringLiteral("sneeuwman.gif"));
-    m_animGif->laadAnimGif(m_txtAnimGif->text());
+    const QString animGif = QStringLiteral("Beeld") + QDir::separator() + QStringLiteral("sneeuwman.gif");
+    control<QLineEdit>("txtAnimGif")->setText(animGif);
+    m_animGif->laadAnimGif(animGif);
 
-    m_intOefeningen = 0;
     m_lblMaxScore->setText(QStringLiteral("0"));
-    m_intScore = 0;
     m_lblScore->setText(QStringLiteral("0"));
-
     verbergOefening();
 
-    m_strGoedWav = m_hooks.laadGeluid ? m_hooks.laadGeluid(QStringLiteral("goed.wav")) : QByteArray();
-    m_strFoutWav = m_hooks.laadGeluid ? m_hooks.laadGeluid(QStringLiteral("fout.wav")) : QByteArray();
-
-    if (isSelected("opt3"))
-        m_intNiveau = 1;
-    if (isSelected("opt4"))
-        m_intNiveau = 2;
-
-    m_random.reseed();
-    m_intSneeuw = m_random.draw(9);
-
-    m_tmrTijd2.stop();
+    m_goedWav = laadGeluid(m_paths, QStringLiteral("goed.wav"));
+    m_foutWav = laadGeluid(m_paths, QStringLiteral("fout.wav"));
 
     m_cmdStarten->show();
     m_cmdStarten->setEnabled(true);
+    m_cmdStarten->setFocus();
 }
 
 void MainWindow::verbergOefening()
 {
     m_imgControle->hide();
     m_prgBar1->hide();
+    m_marks->clear();
     for (QLineEdit* cell : m_txtTeken)
         cell->hide();
-    for (const char* name : {"lblOpdracht", "lblOpdracht2", "lblOpdracht3", "lblKwolte"})
-        control(name)->hide();
+    showControls({"lblOpdracht", "lblOpdracht2", "lblOpdracht3", "lblKwolte"}, false);
     m_txtAntwoord->hide();
     m_txtAntwoord->setEnabled(false);
-    for (const char* name : {"lbl1", "lbl2", "lblScore", "lblMaxScore"})
-        control(name)->hide();
+    showControls({"lbl1", "lbl2", "lblScore", "lblMaxScore"}, false);
     m_cmdControleer->hide();
     m_cmdControleer->setEnabled(false);
     m_cmdOpnieuw->hide();
@@ -203,19 +204,15 @@ void MainWindow::verbergOefening()
 
 void MainWindow::toonOefening()
 {
-    for (const char* name : {"lblOpdracht", "lblOpdracht2", "lblOpdracht3", "lblKwolte"})
-        control(name)->show();
+    showControls({"lblOpdracht", "lblOpdracht2", "lblOpdracht3", "lblKwolte"}, true);
     m_txtAntwoord->show();
     m_txtAntwoord->setEnabled(true);
-    for (const char* name : {"lbl1", "lbl2", "lblScore", "lblMaxScore"})
-        control(name)->show();
-    if (isSelected("opt3"))
-        m_img03->show();
-    if (isSelected("opt4"))
-        m_img03->hide();
+    showControls({"lbl1", "lbl2", "lblScore", "lblMaxScore"}, true);
+    // The winter picture covers the upper cells that a 25-cell series leaves empty.
+    m_img03->setVisible(m_series.cellCount() == 25);
 }
 
-void MainWindow::cmdStartenClick()
+void MainWindow::start()
 {
     m_cmdStarten->hide();
     m_cmdStarten->setEnabled(false);
@@ -224,134 +221,110 @@ void MainWindow::cmdStartenClick()
     volgendeOefening();
 }
 
-void MainWindow::cmdOpnieuwClick() { load(); }
-
-void MainWindow::imgInstellenClick()
-{
-    m_tmrTijd2.stop();
-    for (const char* frame : SettingsFrames)
-        control(frame)->show();
-}
-
-void MainWindow::cmdInstellenClick()
-{
-    for (const char* frame : SettingsFrames)
-        control(frame)->hide();
-    load();
-}
-
 void MainWindow::volgendeOefening()
 {
     m_cmdControleer->show();
     m_cmdControleer->setEnabled(true);
-
     m_lblKwolte->clear();
     m_txtAntwoord->clear();
     m_imgControle->hide();
+    m_marks->clear();
 
-    m_intSneeuw = nextSneeuw(m_intSneeuw);
-    m_img02->setPicture(picture(QStringLiteral("sneeuw%1.jpg").arg(m_intSneeuw)));
+    const Grid& grid = m_series.nextExercise();
+    m_img02->setPicture(picture(QStringLiteral("sneeuw%1.jpg").arg(m_series.sneeuw())));
     m_img02->show();
 
-    const Countdown::Bar bar = Countdown::barFor(isSelected("opt3"));
+    const Countdown::Bar bar = m_series.bar();
     m_prgBar1->setMaximum(bar.max);
     m_prgBar1->resize(px(bar.widthTwips), m_prgBar1->height());
-    const bool timed = isSelected("opt5");
-    m_countdown.setUp(bar.max, timed);
-    if (timed) {
+    if (m_series.countdownRunning()) {
         m_prgBar1->setValue(m_prgBar1->minimum());
         m_prgBar1->show();
-        m_tmrTijd2.start();
     }
 
-    const int cellCount = isSelected("opt3") ? 25 : isSelected("opt4") ? 50 : 0;
-    if (isSelected("opt1"))
-        showGrid(GridBuilder::build(m_random, Symbols::Digits, cellCount), cellCount);
-    if (isSelected("opt2"))
-        showGrid(GridBuilder::build(m_random, Symbols::Letters, cellCount), cellCount);
+    const int cellCount = m_series.cellCount();
+    for (int vak = 0; vak < 50; ++vak) {
+        if (vak < cellCount)
+            m_txtTeken[vak]->setText(grid.cells.at(vak));
+        m_txtTeken[vak]->setVisible(vak < cellCount);
+    }
+    control<QLineEdit>("txtKwolte")->setText(grid.txtKwolte);
+    control<QLineEdit>("txtOpdracht")->setText(grid.txtOpdracht);
+    if (!grid.txtOpdracht2.isEmpty())
+        control<QLineEdit>("txtOpdracht2")->setText(grid.txtOpdracht2);
+    m_lblKwolte->setText(grid.lblKwolte);
 
     m_txtAntwoord->setEnabled(true);
     m_txtAntwoord->setFocus();
 }
 
-void MainWindow::showGrid(const Grid& grid, int cellCount)
+void MainWindow::check(CheckCause cause)
 {
-    for (int vak = 0; vak < cellCount; ++vak) {
-        m_txtTeken[vak]->setText(grid.cells.at(vak));
-        m_txtTeken[vak]->show();
-    }
-    m_txtKwolte->setText(grid.txtKwolte);
-    m_txtOpdracht->setText(grid.txtOpdracht);
-    if (!grid.txtOpdracht2.isEmpty())
-        m_txtOpdracht2->setText(grid.txtOpdracht2);
-    m_lblKwolte->setText(grid.lblKwolte);
-}
-
-void MainWindow::cmdControleerClick()
-{
+    // Both ways into the check close first. The focus leaves the answer box
+    // before it is disabled, or the toolkit would hand it to a grid cell.
     m_cmdControleer->hide();
     m_cmdControleer->setEnabled(false);
-    m_tmrTijd2.stop();
+    setFocus();
     m_txtAntwoord->setEnabled(false);
 
-    ++m_intOefeningen;
-    m_lblMaxScore->setText(QString::number(m_intOefeningen));
+    const Verdict verdict = m_series.check(m_txtAntwoord->text(), cause);
+    m_lblMaxScore->setText(QString::number(m_series.judged()));
+    showVerdict(verdict);
 
-    const QString answer = m_txtAntwoord->text();
-    judge(!answer.isEmpty() && answer == m_txtKwolte->text());
-
-    if (m_txtKwolteOef->text().toInt() != m_intOefeningen) {
+    if (!verdict.lastOfSeries) {
         volgendeOefening();
     } else {
-        m_dialogs.message(this, AnswerTexts::end(m_txtKwolteOef->text()), AnswerTexts::EndTitle,
+        m_dialogs.message(this, AnswerTexts::end(QString::number(Series::Length)), AnswerTexts::EndTitle,
                           BoxIcon::Information);
         m_cmdOpnieuw->show();
         m_cmdOpnieuw->setEnabled(true);
+        m_cmdOpnieuw->setFocus();
     }
-
-    if (m_hooks.toonScores)
-        m_hooks.toonScores();
-    if (m_hooks.voegScoreToe)
-        m_hooks.voegScoreToe(m_lblScore->text().toDouble(), m_intNiveau);
-    if (m_hooks.bewaarScores)
-        m_hooks.bewaarScores();
-    if (m_hooks.toonScores)
-        m_hooks.toonScores();
+    Q_EMIT exerciseChecked(m_series.score(), m_series.level());
 }
 
-void MainWindow::judge(bool right)
+void MainWindow::showVerdict(const Verdict& verdict)
 {
-    const bool sounds = control<QCheckBox>("chkGeluid")->isChecked();
-    const bool timed = isSelected("opt5");
-    if (sounds && m_hooks.speelGeluid)
-        m_hooks.speelGeluid(right ? m_strGoedWav : m_strFoutWav);
-
-    if (right)
-        m_intScore += pointsForRightAnswer(m_intNiveau, timed);
-    m_lblScore->setText(QString::number(m_intScore));
-
+    if (m_settings.sounds)
+        m_sounds.playSync(verdict.right ? m_goedWav : m_foutWav);
+    m_lblScore->setText(QString::number(m_series.score()));
     m_imgControle->show();
-    m_imgControle->setPicture(control<ImageBox>(right ? "imgGoed" : "imgFout")->picture());
+    m_imgControle->setPicture(control<ImageBox>(verdict.right ? "imgGoed" : "imgFout")->picture());
 
-    if (right)
+    if (verdict.right) {
         m_dialogs.message(this, AnswerTexts::right(), AnswerTexts::RightTitle, BoxIcon::Information);
-    else
-        m_dialogs.message(this, AnswerTexts::wrong(timed, m_lblKwolte->text(), m_txtKwolte->text()),
+    } else {
+        markTargetCells();
+        m_dialogs.message(this, AnswerTexts::wrong(verdict.timeUp, verdict.symbol, verdict.count),
                           AnswerTexts::WrongTitle, BoxIcon::Exclamation);
+    }
 }
 
-void MainWindow::tmrTijd2Tick()
+// After a wrong answer the cells that hold the symbol are framed until the
+// next exercise, so the child sees where they were.
+void MainWindow::markTargetCells()
 {
-    TickGuard guard(m_tijdBusy);
-    if (!guard || !m_tmrTijd2.isActive())
-        return;
-    const Countdown::Tick result = m_countdown.tick();
-    m_prgBar1->setValue(m_countdown.value());
-    if (result == Countdown::Tick::TimeUp) {
-        m_tmrTijd2.stop();
-        m_prgBar1->setValue(m_prgBar1->minimum());
-        cmdControleerClick();
+    QList<QRect> cells;
+    const Grid& grid = m_series.grid();
+    for (int vak = 0; vak < m_series.cellCount() && vak < grid.cells.size(); ++vak) {
+        if (grid.cells.at(vak) == grid.lblKwolte)
+            cells << m_txtTeken[vak]->geometry();
     }
+    m_marks->mark(cells);
+}
+
+void MainWindow::openSettings()
+{
+    m_series.stopCountdown();
+    for (const char* frame : SettingsFrames)
+        control(frame)->show();
+}
+
+void MainWindow::closeSettings()
+{
+    for (const char* frame : SettingsFrames)
+        control(frame)->hide();
+    load();
 }
 
 void MainWindow::tmrTitelTick()
@@ -362,26 +335,23 @@ void MainWindow::tmrTitelTick()
     setWindowTitle(m_marquee.tick());
 }
 
-void MainWindow::imgMuziek2Click()
+void MainWindow::openMusicPanel()
 {
     control("imgMuziek2")->setEnabled(false);
     control("fraMuziek")->show();
 }
 
-void MainWindow::optMuziekClick(int index)
+void MainWindow::chooseTune(int index)
 {
-    const auto& option = L::tuneOptions()[index];
     m_c.get<QRadioButton>(QStringLiteral("optMuziek%1").arg(index))->setChecked(true);
-    if (m_hooks.kiesMuziekOptie)
-        m_hooks.kiesMuziekOptie(QString::fromLatin1(option.tag));
+    Q_EMIT tuneChosen(QString::fromLatin1(L::tuneOptions()[index].tag));
 }
 
-void MainWindow::cmdMuziekKeuzeClick()
+void MainWindow::closeMusicPanel()
 {
     control("fraMuziek")->hide();
     control("imgMuziek2")->setEnabled(true);
-    if (m_hooks.kiesMuziek)
-        m_hooks.kiesMuziek();
+    Q_EMIT musicChoiceMade();
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event)
@@ -396,6 +366,20 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (!divertDesktopClose(event, [this] { Q_EMIT imgSluitenClicked(); }))
         QWidget::closeEvent(event);
+}
+
+// Nobody can answer while the window is out of sight (behind the agreement
+// window): the countdown waits and goes on where it stood.
+void MainWindow::hideEvent(QHideEvent* event)
+{
+    m_series.pauseCountdown();
+    QWidget::hideEvent(event);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    m_series.resumeCountdown();
+    QWidget::showEvent(event);
 }
 
 } // namespace kwolte

@@ -2,10 +2,9 @@
 
 #include "AppInfo.h"
 #include "ControlTable.h"
-#include "Countdown.h"
-#include "GridBuilder.h"
-#include "MainWindowHooks.h"
 #include "Marquee.h"
+#include "Series.h"
+#include "Settings.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -20,86 +19,84 @@ class QPushButton;
 namespace kwolte {
 
 class AnimGif;
+class CellMarks;
 class Dialogs;
 class ImageBox;
 class RandomSource;
+class SoundEffects;
 
-// frmKwolte: the exercise screen. It carries the state of a series, builds the
-// grids, judges the answers and runs the countdown and the caption marquee.
-// Everything outside the series goes through its hooks and signals.
+// frmKwolte: the exercise screen. It shows the series (grid, question, score,
+// countdown bar, verdicts and their boxes), keeps the settings in step with its
+// option buttons and scrolls its caption. What the player asks of the rest of
+// the program leaves it as signals.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& random, MainWindowHooks hooks,
+    MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& random, SoundEffects& sounds,
                QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The window's Load: resets the series and shows the start screen.
+    // The window's Load: a new series on the start screen.
     void load();
-    void verbergOefening();
-    void toonOefening();
-    void volgendeOefening();
-
-    // Event handlers, callable from tests.
-    void cmdStartenClick();
-    void cmdOpnieuwClick();
-    void cmdControleerClick();
-    void imgInstellenClick();
-    void cmdInstellenClick();
-    void imgMuziek2Click();
-    void optMuziekClick(int index);
-    void cmdMuziekKeuzeClick();
-    void tmrTijd2Tick();
-    void tmrTitelTick();
 
     const ControlSet& controls() const { return m_c; }
-    template <class T>
+    template <class T = QWidget>
     T* control(const char* name) const { return m_c.get<T>(QString::fromLatin1(name)); }
-    QWidget* control(const char* name) const { return m_c[QString::fromLatin1(name)]; }
 
-    QTimer& tmrTitel() { return m_tmrTitel; }
-    QTimer& tmrTijd2() { return m_tmrTijd2; }
+    const Series& series() const { return m_series; }
+    Series& series() { return m_series; }
+    const Settings& settings() const { return m_settings; }
+    const CellMarks& cellMarks() const { return *m_marks; }
     AnimGif& animGif() { return *m_animGif; }
-
-    int intScore() const { return m_intScore; }
-    int intOefeningen() const { return m_intOefeningen; }
-    int intNiveau() const { return m_intNiveau; }
-    int intWinter() const { return m_intWinter; }
-    int intSneeuw() const { return m_intSneeuw; }
-    const Countdown& countdown() const { return m_countdown; }
-    const QString& strTitel() const { return m_marquee.text(); }
+    QTimer& tmrTitel() { return m_tmrTitel; }
+    void tmrTitelTick();
+    const QString& caption() const { return m_marquee.text(); }
 
 Q_SIGNALS:
     void imgInfoClicked();
     void imgHelpClicked();
     void imgSluitenClicked();
-    void surfaceClicked();
+    void surfaceClicked();           // the window's own surface, not a control
+    void tuneChosen(const QString& tag);  // an option of the music panel
+    void musicToggled();             // the music icon: on / off
+    void musicChoiceMade();          // "O.K." of the music panel
+    void seriesStarted();            // Load began a new series
+    void exerciseChecked(int score, int level);  // after every judged exercise
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void connectControls();
     void loadDesignPictures();
+    void readSettings();
     QPixmap picture(const QString& file) const;  // from Beeld; missing is fatal
-    void showGrid(const Grid& grid, int cellCount);
-    void judge(bool right);
-    bool isSelected(const char* option) const;
+
+    void verbergOefening();
+    void toonOefening();
+    void volgendeOefening();
+    void start();
+    void check(CheckCause cause);
+    void showVerdict(const Verdict& verdict);
+    void markTargetCells();
+    void openSettings();
+    void closeSettings();
+    void openMusicPanel();
+    void closeMusicPanel();
+    void chooseTune(int index);
+    void showControls(std::initializer_list<const char*> names, bool visible);
 
     AppPaths m_paths;
     Dialogs& m_dialogs;
-    RandomSource& m_random;
-    MainWindowHooks m_hooks;
+    SoundEffects& m_sounds;
+    Settings m_settings;
+    Series m_series;
     ControlSet m_c;
 
-    // Controls used all the time.
     QLineEdit* m_txtAntwoord;
-    QLineEdit* m_txtKwolte;
-    QLineEdit* m_txtOpdracht;
-    QLineEdit* m_txtOpdracht2;
-    QLineEdit* m_txtKwolteOef;
-    QLineEdit* m_txtAnimGif;
     QLabel* m_lblKwolte;
     QLabel* m_lblScore;
     QLabel* m_lblMaxScore;
@@ -112,21 +109,12 @@ private:
     ImageBox* m_img03;
     ImageBox* m_imgControle;
     QLineEdit* m_txtTeken[50];
+    CellMarks* m_marks;
 
-    // The series.
     Marquee m_marquee;
-    int m_intWinter = 1;
-    int m_intSneeuw = 1;
-    int m_intNiveau = 1;
-    int m_intOefeningen = 0;
-    int m_intScore = 0;
-    QByteArray m_strGoedWav;
-    QByteArray m_strFoutWav;
-    Countdown m_countdown;
-
+    QByteArray m_goedWav;
+    QByteArray m_foutWav;
     QTimer m_tmrTitel;
-    QTimer m_tmrTijd2;
-    bool m_tijdBusy = false;
     bool m_titelBusy = false;
     std::unique_ptr<AnimGif> m_animGif;
 };

@@ -56,7 +56,7 @@ std::vector<ControlSpec> makeRows()
         {"lblOpdracht3", K::Label, 3960, 6120, 3510, 360, Navy, NoColour, Arial15bu, "Tik hier je antwoord in :",
          AutoSize | Transparent | Hidden},
         {"txtAntwoord", K::TextBox, 7560, 6000, 495, 495, Navy, LightYellow, Arial15b, "", Centred, nullptr,
-         nullptr, 1},
+         nullptr, 2},
         {"prgBar1", K::Progress, 8280, 6000, 3495, 495},
         {"cmdControleer", K::Button, 6960, 6600, 1695, 735, Black, Yellow, Arial18b, "Juist ?"},
         {"cmdOpnieuw", K::Button, 6840, 6600, 1935, 735, Black, Green, Arial18b, "Nog eens", Hidden},
@@ -69,13 +69,13 @@ std::vector<ControlSpec> makeRows()
 
         // Icon bar: a light-yellow strip with six icons at their own size.
         {"shp1", K::Rectangle, 240, 7440, 4455, 855, NoColour, LightYellow},
-        {"imgInfo", K::Image, 360, 7560, 630, 630, NoColour, NoColour, {}, "", 0, "Over ZELMOT"},
-        {"imgMuziek", K::Image, 1080, 7560, 630, 630, NoColour, NoColour, {}, "", 0, "MUZIEK : aan / uit"},
-        {"imgMuziek2", K::Image, 1800, 7560, 630, 630, NoColour, NoColour, {}, "", 0,
+        {"imgInfo", K::Icon, 360, 7560, 630, 630, NoColour, NoColour, {}, "", 0, "Over ZELMOT"},
+        {"imgMuziek", K::Icon, 1080, 7560, 630, 630, NoColour, NoColour, {}, "", 0, "MUZIEK : aan / uit"},
+        {"imgMuziek2", K::Icon, 1800, 7560, 630, 630, NoColour, NoColour, {}, "", 0,
          "ACHTERGRONDMUZIEK : maak je keuze"},
-        {"imgHelp", K::Image, 2520, 7560, 630, 630, NoColour, NoColour, {}, "", 0, "HELP : Uitleg"},
-        {"imgInstellen", K::Image, 3240, 7560, 630, 630, NoColour, NoColour, {}, "", 0, "INSTELLINGEN"},
-        {"imgSluiten", K::Image, 3960, 7560, 630, 630, NoColour, NoColour, {}, "", 0, "AFSLUITEN"},
+        {"imgHelp", K::Icon, 2520, 7560, 630, 630, NoColour, NoColour, {}, "", 0, "HELP : Uitleg"},
+        {"imgInstellen", K::Icon, 3240, 7560, 630, 630, NoColour, NoColour, {}, "", 0, "INSTELLINGEN"},
+        {"imgSluiten", K::Icon, 3960, 7560, 630, 630, NoColour, NoColour, {}, "", 0, "AFSLUITEN"},
 
         // The two grey lines that frame the play area.
         {"Line1", K::Line, 0, 8400 - 15, 12000, 30, NoColour, Grey},
@@ -154,6 +154,16 @@ const std::array<CellPlace, 50>& cellPlaces()
 }
 
 QString cellName(int index) { return QString::fromLatin1(CellNames[index]); }
+
+const std::array<std::pair<const char*, const char*>, 6>& iconPictures()
+{
+    static const std::array<std::pair<const char*, const char*>, 6> icons = {{
+        {"imgInfo", ":/assets/info.png"},   {"imgMuziek", ":/assets/muziek.png"},
+        {"imgMuziek2", ":/assets/muziek2.png"}, {"imgHelp", ":/assets/help.png"},
+        {"imgInstellen", ":/assets/instellen.png"}, {"imgSluiten", ":/assets/sluiten.png"},
+    }};
+    return icons;
+}
 
 const std::array<TuneOption, 7>& tuneOptions()
 {

@@ -3,6 +3,7 @@
 #include "ControlTable.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace kwolte::MainWindowLayout {
@@ -36,6 +37,9 @@ struct TuneOption {
     const char* tag;
 };
 const std::array<TuneOption, 7>& tuneOptions();
+
+// The six icons of the icon bar and the pictures they show.
+const std::array<std::pair<const char*, const char*>, 6>& iconPictures();
 
 // Makes the pictures compiled into the program (":/assets/...") available: the
 // icons, the marks, the logo and the hand pointer. Safe to call more than once.

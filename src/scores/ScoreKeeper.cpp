@@ -15,6 +15,15 @@ void ScoreKeeper::voegScoreToe(QString& strNaam, double score, double niveau)
     m_table.insert(strNaam, score, niveau);
 }
 
+QStringList ScoreKeeper::recordCheck(const QString& name, double score, int level)
+{
+    QString player = name;
+    toonScores();
+    voegScoreToe(player, score, level);
+    bewaarScores();
+    return toonScores();
+}
+
 void ScoreKeeper::bewaarScores()
 {
     m_store.save(m_table);

@@ -16,6 +16,11 @@ class ScoreKeeper {
 public:
     explicit ScoreKeeper(const ScoreStore& store) : m_store(store) {}
 
+    // A new series begins.
+    void startSeries() {}
+    // The whole sequence after one judged exercise; returns the ten list lines.
+    QStringList recordCheck(const QString& name, double score, int level);
+
     // Reads the file into the table (slots it does not fill keep what they
     // held) and returns the ten list lines.
     QStringList toonScores();

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 namespace kwolte {
 
@@ -102,6 +103,14 @@ QWidget* make(const ControlSpec& row, QWidget* parent)
         i->setBorder(row.flags & Border);
         return i;
     }
+    case Kind::Icon: {
+        auto* t = new QToolButton(parent);
+        t->setAutoRaise(true);
+        t->setFocusPolicy(Qt::StrongFocus);
+        t->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0px; background: transparent; }"
+                                        "QToolButton:focus { border: 2px dotted #000080; }"));
+        return t;
+    }
     case Kind::Frame: {
         auto* g = new QGroupBox(text, parent);
         g->setStyleSheet(QStringLiteral("QGroupBox { background-color: %1; border: 1px solid #808080;"
@@ -177,8 +186,12 @@ ControlSet buildControls(QWidget* window, const std::vector<ControlSpec>& rows)
         if (row.font.face || row.font.points > 0 || row.font.bold || row.font.underline)
             w->setFont(makeFont(row.font));
         w->setGeometry(pxRect(row.left, row.top, row.width, row.height));
-        if (row.toolTip)
+        if (row.toolTip) {
             w->setToolTip(QString::fromUtf8(row.toolTip));
+            w->setAccessibleName(w->toolTip());
+        }
+        if (auto* t = qobject_cast<QToolButton*>(w))
+            t->setIconSize(w->size());
         if (row.flags & Disabled)
             w->setEnabled(false);
         if (row.kind == Kind::Option || row.kind == Kind::Check || row.kind == Kind::Button)

@@ -21,6 +21,7 @@ enum class Kind {
     TextBox,    // QLineEdit
     TextArea,   // QPlainTextEdit, multi-line with a vertical scroll bar
     Image,      // ImageBox
+    Icon,       // QToolButton showing a picture at its own size; its tool tip names it
     Frame,      // QGroupBox
     Option,     // QRadioButton; one selected per parent
     Check,      // QCheckBox

@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 #include "Program.h"
 #include "RandomSource.h"
+#include "Clicks.h"
 #include "RecordingDialogs.h"
 #include "SdlSoundEffects.h"
 #include "WavSamples.h"
@@ -26,12 +27,10 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void answerRight(MainWindow* main)
+bool answerRight(MainWindow* main)
 {
-    while (main->control<QLineEdit>("txtKwolte")->text().size() > 1)
-        main->volgendeOefening();
-    main->control<QLineEdit>("txtAntwoord")->setText(main->control<QLineEdit>("txtKwolte")->text());
-    main->cmdControleerClick();
+    QTest::keyClicks(main->control("txtAntwoord"), main->series().grid().txtKwolte);
+    return clickNamed(main, "cmdControleer");
 }
 
 } // namespace
@@ -68,13 +67,14 @@ void TestJudgedSound::rightAnswerPlaysGoedWav()
         program.start();
         program.intro().window()->timer1Tick();
         MainWindow* main = program.main().window();
-        main->imgInstellenClick();
-        main->cmdInstellenClick();
-        main->cmdStartenClick();
-        answerRight(main);  // sounds on
-        main->control<QCheckBox>("chkGeluid")->setChecked(false);
-        answerRight(main);  // sounds off
-        QCOMPARE(main->intOefeningen(), 2);
+        QVERIFY(clickNamed(main, "imgInstellen"));
+        QVERIFY(clickNamed(main, "cmdInstellen"));
+        QVERIFY(clickNamed(main, "cmdStarten"));
+        QVERIFY(answerRight(main));  // sounds on
+        QVERIFY(clickNamed(main, "imgInstellen"));
+        QVERIFY(clickNamed(main, "chkGeluid"));
+        QVERIFY(answerRight(main));  // sounds off
+        QCOMPARE(main->series().judged(), 2);
     }
     const QByteArray played = readAll(output);
     const QByteArray goed = wavSamples(readAll(folder.path("Geluid/goed.wav")));

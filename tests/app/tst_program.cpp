@@ -1,6 +1,7 @@
 #include "AgreementWindow.h"
 #include "AppFolder.h"
 #include "ClickableLabel.h"
+#include "Clicks.h"
 #include "FakeDesktop.h"
 #include "FatalError.h"
 #include "GoodbyeWindow.h"
@@ -12,11 +13,13 @@
 #include "Program.h"
 #include "RandomSource.h"
 #include "RecordingDialogs.h"
+#include "RecordingSounds.h"
 #include "SoundEffects.h"
 #include "TopTenWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -40,11 +43,6 @@ private:
     int m_state = Stopped;
 };
 
-class RecordingSounds final : public SoundEffects {
-public:
-    void playSync(const QByteArray& wav) override { played << wav; }
-    QList<QByteArray> played;
-};
 
 struct Rig {
     AppFolder folder;
@@ -78,6 +76,14 @@ struct Rig {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     MainWindow* main() const { return program->main().window(); }
+    [[nodiscard]] bool click(const char* name) const { return clickNamed(main(), name); }
+    // Types into the answer box and presses "Juist ?".
+    [[nodiscard]] bool answer(const QString& text) const
+    {
+        QTest::keyClicks(main()->focusWidget(), text);
+        return click("cmdControleer");
+    }
+    QString rightAnswer() const { return main()->series().grid().txtKwolte; }
     void settleDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 };
 
@@ -108,6 +114,8 @@ private Q_SLOTS:
     void desktopCloseOnTopTenLeadsToGoodbye();
     void goodbyeWithoutPictureIsFatal();
     void scoresAreKeptAfterEveryCheck();
+    void wholeSeriesToTopTenAndGoodbye();
+    void nameIsKeptBeforeTheFirstAnswer();
     void musicControlsReachThePlayer();
     void theEndStopsTheMusic();
 };
@@ -188,24 +196,28 @@ void TestProgram::agreementReturnsToTheSameExercise()
     Rig rig;
     rig.startUp("Bo");
     MainWindow* main = rig.main();
-    main->cmdStartenClick();
-    main->control<QLineEdit>("txtAntwoord")->setText(main->control<QLineEdit>("txtKwolte")->text());
-    main->cmdControleerClick();
-    const int score = main->intScore();
+    QVERIFY(rig.click("cmdStarten"));
+    QVERIFY(rig.answer(rig.rightAnswer()));
+    const int score = main->series().score();
+    QVERIFY(score > 0);
     const QString target = main->control<QLabel>("lblKwolte")->text();
-    Q_EMIT main->imgInfoClicked();
+    QVERIFY(rig.click("imgInfo"));
     AgreementWindow* agreement = rig.program->agreement().window();
-    QVERIFY(agreement->isVisible());
+    QVERIFY(agreement && agreement->isVisible());
     QVERIFY(!main->isVisible());
     QCOMPARE(agreement->windowTitle(), QStringLiteral("   ZELMOT - Uw partner in educatieve software"));
     QVERIFY(agreement->controls().get<QPlainTextEdit>("Text2")->toPlainText().size() > 4000);
-    QVERIFY(main->tmrTijd2().isActive());  // the countdown runs on behind the agreement
-    agreement->controls().get<QPushButton>("cmdSluit")->click();
+    // Nobody can answer behind the agreement: the countdown waits.
+    QVERIFY(!main->series().countdownRunning());
+    for (int k = 0; k < 20; ++k)
+        main->series().countdownTick();
+    QVERIFY(clickNamed(agreement, "cmdSluit"));
     rig.settleDeletes();
     QVERIFY(main->isVisible());
+    QVERIFY(main->series().countdownRunning());
     QVERIFY(!rig.program->agreement().isOpen());
-    QCOMPARE(main->intScore(), score);
-    QCOMPARE(main->intOefeningen(), 1);
+    QCOMPARE(main->series().score(), score);
+    QCOMPARE(main->series().judged(), 1);
     QCOMPARE(main->control<QLabel>("lblKwolte")->text(), target);
 }
 
@@ -213,7 +225,7 @@ void TestProgram::agreementLinks()
 {
     Rig rig;
     rig.startUp();
-    rig.program->showAgreement();
+    QVERIFY(rig.click("imgInfo"));
     AgreementWindow* agreement = rig.program->agreement().window();
     auto* mail = agreement->controls().get<ClickableLabel>("lblMail");
     auto* url = agreement->controls().get<ClickableLabel>("lblURL");
@@ -238,10 +250,10 @@ void TestProgram::helpOnceAndClosedBySurfaceClick()
     Rig rig;
     rig.startUp();
     MainWindow* main = rig.main();
-    Q_EMIT main->imgHelpClicked();
+    QVERIFY(rig.click("imgHelp"));
     HelpWindow* help = rig.program->help().window();
     QVERIFY(help && help->isVisible());
-    Q_EMIT main->imgHelpClicked();
+    QVERIFY(rig.click("imgHelp"));
     QCOMPARE(rig.program->help().window(), help);
     // A click on a picture is not a click on the surface.
     QTest::mouseClick(main->control("img01"), Qt::LeftButton);
@@ -258,7 +270,7 @@ void TestProgram::missingHelpFileIsReported()
     rig.startUp();
     rig.dialogs.clear();
     QVERIFY(QFile::remove(rig.folder.path("Data/Help.txt")));
-    rig.program->showHelp();
+    QVERIFY(rig.click("imgHelp"));
     QVERIFY(!rig.program->help().isOpen());
     QCOMPARE(rig.dialogs.boxes().size(), 1);
     QCOMPARE(rig.dialogs.boxes().first().icon, BoxIcon::Exclamation);
@@ -269,10 +281,10 @@ void TestProgram::exitYesLeadsThroughTopTen()
 {
     Rig rig;
     rig.startUp("Zoë");
-    rig.program->showHelp();
+    QVERIFY(rig.click("imgHelp"));
     rig.dialogs.clear();
     rig.dialogs.answerNext(BoxAnswer::Yes);
-    rig.program->exitSequence();
+    QVERIFY(rig.click("imgSluiten"));
     const auto& box = rig.dialogs.boxes().first();
     QCOMPARE(box.title, QStringLiteral("EINDE van KWOLTE."));
     QCOMPARE(box.text, QStringLiteral("Wil je de 10 hoogste scores zien ?"));
@@ -283,7 +295,7 @@ void TestProgram::exitYesLeadsThroughTopTen()
     TopTenWindow* topTen = rig.program->topTen().window();
     QVERIFY(topTen && topTen->isVisible());
     QVERIFY(!rig.program->goodbye().isOpen());
-    topTen->findChild<QPushButton*>("cmdSluiten")->click();
+    QVERIFY(clickNamed(topTen, "cmdSluiten"));
     QVERIFY(!rig.program->topTen().isOpen());
     GoodbyeWindow* goodbye = rig.program->goodbye().window();
     QVERIFY(goodbye && goodbye->isVisible());
@@ -301,7 +313,7 @@ void TestProgram::exitNoLeadsStraightToGoodbye()
     Rig rig;
     rig.startUp();
     rig.dialogs.answerNext(BoxAnswer::No);
-    rig.program->exitSequence();
+    QVERIFY(rig.click("imgSluiten"));
     QVERIFY(!rig.program->main().isOpen());
     QVERIFY(!rig.program->topTen().window() || !rig.program->topTen().window()->isVisible());
     QVERIFY(rig.program->goodbye().window()->isVisible());
@@ -356,21 +368,62 @@ void TestProgram::scoresAreKeptAfterEveryCheck()
 {
     Rig rig;
     rig.startUp("Mila");
-    MainWindow* main = rig.main();
-    main->cmdStartenClick();
-    while (main->control<QLineEdit>("txtKwolte")->text().size() > 1)
-        main->volgendeOefening();
-    main->control<QLineEdit>("txtAntwoord")->setText(main->control<QLineEdit>("txtKwolte")->text());
-    main->cmdControleerClick();
+    QVERIFY(rig.click("imgInstellen"));
+    QVERIFY(rig.click("opt6"));
+    QVERIFY(rig.click("cmdInstellen"));
+    QVERIFY(rig.click("cmdStarten"));
+    QVERIFY(rig.answer(rig.rightAnswer()));
     QCOMPARE(rig.sounds.played.size(), 1);
     QFile file(rig.folder.path("Data/scores1.dat"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    QVERIFY2(bytes.startsWith("\"Mila\",2,1\r\n"), bytes.constData());
+    QVERIFY2(bytes.startsWith("\"Mila\",1,1\r\n"), bytes.constData());
     QCOMPARE(bytes.count("\r\n"), 10);
-    // The top-ten window exists, hidden, and lists the file.
+}
+
+// A whole series as a child plays it, from "Starten" to the top ten and the goodbye.
+void TestProgram::wholeSeriesToTopTenAndGoodbye()
+{
+    Rig rig;
+    rig.startUp("Noor");
+    MainWindow* main = rig.main();
+    QCOMPARE(main->focusWidget(), main->control("cmdStarten"));
+    QTest::keyClick(main->focusWidget(), Qt::Key_Space);
+    for (int k = 0; k < Series::Length; ++k) {
+        QTest::keyClicks(main->focusWidget(), rig.rightAnswer());
+        QTest::keyClick(main->focusWidget(), Qt::Key_Return);
+    }
+    QCOMPARE(rig.dialogs.titles().count("PRIMA !"), 10);
+    QCOMPARE(rig.dialogs.titles().last(), QStringLiteral("EINDE VAN DE OEFENING !"));
+    QCOMPARE(main->focusWidget(), main->control("cmdOpnieuw"));
+    rig.dialogs.answerNext(BoxAnswer::Yes);
+    QVERIFY(rig.click("imgSluiten"));
     TopTenWindow* topTen = rig.program->topTen().window();
-    QVERIFY(topTen && !topTen->isVisible());
+    QVERIFY(topTen && topTen->isVisible());
+    const auto* list = topTen->findChild<QListWidget*>("lstScores");
+    QVERIFY(list);
+    QVERIFY2(list->item(0)->text().contains("Noor"), qPrintable(list->item(0)->text()));
+    QVERIFY(list->item(0)->text().contains("20"));
+    QVERIFY(clickNamed(topTen, "cmdSluiten"));
+    QVERIFY(rig.program->goodbye().window()->isVisible());
+}
+
+// Keys and clicks that arrive while the name question closes cannot start a
+// series before the name is kept.
+void TestProgram::nameIsKeptBeforeTheFirstAnswer()
+{
+    Rig rig;
+    rig.dialogs.typeNext("Lot");
+    rig.dialogs.whileOpen([&] {
+        if (MainWindow* main = rig.main(); main && main->control("cmdStarten")->isVisible())
+            QTest::mouseClick(main->control("cmdStarten"), Qt::LeftButton);
+    });
+    rig.startUp();
+    rig.dialogs.whileOpen({});
+    QVERIFY(rig.main()->control("cmdStarten")->isVisible());
+    QCOMPARE(rig.program->player().name, QStringLiteral("Lot"));
+    QVERIFY(rig.click("cmdStarten"));
+    QVERIFY(rig.main()->control("cmdControleer")->isVisible());
 }
 
 void TestProgram::musicControlsReachThePlayer()
@@ -378,17 +431,16 @@ void TestProgram::musicControlsReachThePlayer()
     Rig rig;
     rig.startUp();
     rig.music.clear();
-    MainWindow* main = rig.main();
-    QTest::mouseClick(main->control("imgMuziek"), Qt::LeftButton);
+    QVERIFY(rig.click("imgMuziek"));
     QCOMPARE(rig.music, QStringList({"stop"}));
-    main->imgMuziek2Click();
-    main->cmdMuziekKeuzeClick();  // nothing chosen: tune 7
+    QVERIFY(rig.click("imgMuziek2"));
+    QVERIFY(rig.click("cmdMuziekKeuze"));  // nothing chosen: tune 7
     QCOMPARE(rig.music.mid(1), QStringList({"stop", "file pipeswed.mid", "count 20", "play"}));
     rig.music.clear();
-    main->imgMuziek2Click();
-    main->optMuziekClick(4);
+    QVERIFY(rig.click("imgMuziek2"));
+    QVERIFY(rig.click("optMuziek4"));
     QVERIFY(rig.music.isEmpty());
-    main->cmdMuziekKeuzeClick();
+    QVERIFY(rig.click("cmdMuziekKeuze"));
     QCOMPARE(rig.music, QStringList({"stop", "file furelise2.mid", "count 20", "play"}));
 }
 

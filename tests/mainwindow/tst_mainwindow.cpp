@@ -1,11 +1,14 @@
 #include "AnimGif.h"
 #include "AppFolder.h"
+#include "CellMarks.h"
+#include "Clicks.h"
 #include "FatalError.h"
 #include "FixedRandom.h"
 #include "ImageBox.h"
 #include "MainWindow.h"
 #include "RandomSource.h"
 #include "RecordingDialogs.h"
+#include "RecordingSounds.h"
 #include "Twips.h"
 
 #include <QCheckBox>
@@ -15,6 +18,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -23,54 +28,72 @@ using namespace kwolte;
 
 namespace {
 
-// The main window with recording hooks.
+// The main window as a child uses it: every step clicks a real control or
+// types into the control that has the focus. A control that is hidden,
+// disabled or never connected fails the step.
 struct Rig {
     AppFolder folder;
     RecordingDialogs dialogs;
-    ClockRandom random;
-    QStringList calls;
+    RecordingSounds sounds;
+    ClockRandom clock;
+    FixedRandom fixed{{0.0}};
     std::unique_ptr<MainWindow> window;
 
-    Rig()
+    // fixedGrids: every cell holds the target, so the count is the grid size.
+    explicit Rig(bool fixedGrids = false)
     {
-        MainWindowHooks hooks;
-        hooks.laadGeluid = [this](const QString& name) {
-            calls << "laadGeluid " + name;
-            return name.toLatin1();
-        };
-        hooks.speelGeluid = [this](const QByteArray& wav) { calls << "speel " + QString::fromLatin1(wav); };
-        hooks.toonScores = [this] { calls << "ToonScores"; };
-        hooks.voegScoreToe = [this](double score, int niveau) {
-            calls << QStringLiteral("VoegScoreToe %1 %2").arg(score).arg(niveau);
-        };
-        hooks.bewaarScores = [this] { calls << "BewaarScores"; };
-        hooks.kiesMuziekOptie = [this](const QString& tag) { calls << "optie " + tag; };
-        hooks.kiesMuziek = [this] { calls << "KiesMuziek"; };
+        QDir(folder.path()).mkpath(QStringLiteral("Geluid"));
+        for (const char* name : {"goed.wav", "fout.wav"}) {
+            QFile f(folder.path(QStringLiteral("Geluid/") + QLatin1String(name)));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(name);
+        }
         // The animated picture is found under the working folder.
         QDir::setCurrent(folder.path());
-        window = std::make_unique<MainWindow>(folder.paths(), dialogs, random, hooks);
+        window = std::make_unique<MainWindow>(folder.paths(), dialogs, fixedGrids ? static_cast<RandomSource&>(fixed)
+                                                                                  : clock,
+                                              sounds);
         window->show();
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
     }
 
     template <class T = QWidget>
     T* c(const char* name) const { return window->control<T>(name); }
     QLineEdit* cell(int i) const { return window->controls().get<QLineEdit>(QStringLiteral("txtTeken%1").arg(i)); }
-    void choose(const char* option) { c<QRadioButton>(option)->setChecked(true); }
-    // Settings are copied at Load, as closing the panel does.
-    void settle(std::initializer_list<const char*> options)
+    const Series& series() const { return window->series(); }
+
+    [[nodiscard]] bool click(const char* name) const { return clickControl(c(name), name); }
+    // Opens the settings, picks the options and closes the panels, which loads.
+    [[nodiscard]] bool settle(std::initializer_list<const char*> options) const
     {
-        window->imgInstellenClick();
-        for (const char* o : options)
-            choose(o);
-        window->cmdInstellenClick();
+        if (!click("imgInstellen"))
+            return false;
+        for (const char* o : options) {
+            if (!click(o))
+                return false;
+        }
+        return click("cmdInstellen");
     }
-    QString rightAnswer() const { return c<QLineEdit>("txtKwolte")->text(); }
+    // Types where the focus is, as a keyboard does.
+    void type(const QString& text) const
+    {
+        QWidget* focus = window->focusWidget();
+        QVERIFY(focus);
+        QTest::keyClicks(focus, text);
+    }
+    QString rightAnswer() const { return series().grid().txtKwolte; }
     QString wrongAnswer() const { return rightAnswer() == "1" ? "2" : "1"; }
-    void answer(const QString& text)
+    [[nodiscard]] bool answer(const QString& text) const
     {
-        c<QLineEdit>("txtAntwoord")->setText(text);
-        window->cmdControleerClick();
+        if (window->focusWidget() != c("txtAntwoord")) {
+            qWarning("the focus is not in the answer box");
+            return false;
+        }
+        QTest::keyClicks(c("txtAntwoord"), text);
+        return click("cmdControleer");
     }
+    void tick() { window->series().countdownTick(); }
 };
 
 } // namespace
@@ -95,16 +118,22 @@ private Q_SLOTS:
     void timeUpWithRightAnswerEarnsBonus();
     void checkCannotRunTwice();
     void seriesEndsAfterTenChecks();
-    void scoreRoutinesRunAfterEveryCheck();
+    void everyCheckIsReported();
     void soundsFollowTheCheckBox();
     void enterPressesJuist();
+    void focusNeverEntersTheGrid();
+    void keyboardOnlySeries();
+    void wrongAnswerMarksTheCells();
     void settingsStopTheCountdown();
+    void levelSwitchWaitsForLoad();
+    void countdownWaitsWhileHidden();
     void untimedKeepsBarHidden();
     void smallGridAfterLargeKeepsUpperCellsHidden();
     void pictureSequence();
     void marqueeCaption();
     void missingPictureIsFatal();
     void musicPanel();
+    void iconsReport();
 };
 
 void TestMainWindow::designPlaces_data()
@@ -172,7 +201,7 @@ void TestMainWindow::designTexts()
     QCOMPARE(rig.c<QGroupBox>("fraMuziek")->title(), QStringLiteral(" Kies de muziek :"));
     QCOMPARE(rig.c("imgMuziek2")->toolTip(), QStringLiteral("ACHTERGRONDMUZIEK : maak je keuze"));
     QCOMPARE(rig.c("imgInfo")->toolTip(), QStringLiteral("Over ZELMOT"));
-    QCOMPARE(rig.c<QLineEdit>("txtAntwoord")->maxLength(), 1);
+    QCOMPARE(rig.c<QLineEdit>("txtAntwoord")->maxLength(), 2);  // counts reach 50
     QCOMPARE(rig.c<QLineEdit>("txtKwolteOef")->text(), QStringLiteral("10"));
     QCOMPARE(rig.window->windowTitle(), QStringLiteral("- "));
     const QFont f = rig.cell(3)->font();
@@ -183,8 +212,14 @@ void TestMainWindow::designTexts()
         QVERIFY(rig.c<QRadioButton>(on)->isChecked());
     QVERIFY(rig.c<QCheckBox>("chkGeluid")->isChecked());
     QVERIFY(!(rig.window->windowFlags() & Qt::WindowCloseButtonHint));
-    for (const char* icon : {"imgInfo", "imgMuziek", "imgMuziek2", "imgHelp", "imgInstellen", "imgSluiten"})
-        QCOMPARE(rig.c<ImageBox>(icon)->picture().size(), QSize(42, 42));
+    for (const char* icon : {"imgInfo", "imgMuziek", "imgMuziek2", "imgHelp", "imgInstellen", "imgSluiten"}) {
+        auto* button = rig.c<QToolButton>(icon);
+        QVERIFY2(button, icon);
+        QCOMPARE(button->icon().pixmap(button->iconSize()).size(), QSize(42, 42));
+        QCOMPARE(button->accessibleName(), button->toolTip());
+        QVERIFY(button->focusPolicy() & Qt::TabFocus);
+    }
+    QCOMPARE(rig.c<QLabel>("lblOpdracht3")->buddy(), rig.c("txtAntwoord"));
     QCOMPARE(rig.c<ImageBox>("imgGoed")->picture().size(), QSize(32, 32));
 }
 
@@ -206,26 +241,26 @@ void TestMainWindow::loadShowsStartScreen()
 {
     Rig rig;
     QVERIFY(rig.c("cmdStarten")->isVisible());
+    QCOMPARE(rig.window->focusWidget(), rig.c("cmdStarten"));
     QVERIFY(rig.c("img01")->isVisible());
     QVERIFY(!rig.c("img02")->isVisible());
     QVERIFY(!rig.c("img03")->isVisible());
     QVERIFY(rig.window->tmrTitel().isActive());
-    QCOMPARE(rig.calls.mid(0, 2), QStringList({"laadGeluid goed.wav", "laadGeluid fout.wav"}));
     QCOMPARE(rig.c<QLineEdit>("txtAnimGif")->text(), "Beeld" + QString(QDir::separator()) + "sneeuwman.gif");
     QCOMPARE(rig.window->animGif().memberCount(), 2);
     QVERIFY(rig.window->animGif().timer().isActive());
     QVERIFY(rig.dialogs.boxes().isEmpty());
-    QVERIFY(rig.window->intWinter() >= 1 && rig.window->intWinter() <= 8);
+    QVERIFY(rig.series().winter() >= 1 && rig.series().winter() <= 8);
 }
 
 void TestMainWindow::loadAfterAnyStateHidesTheExercise()
 {
     Rig rig;
-    rig.settle({"opt4"});
-    rig.window->cmdStartenClick();
-    rig.answer(rig.rightAnswer());
-    rig.window->imgInstellenClick();
-    rig.window->load();
+    QVERIFY(rig.settle({"opt4"}));
+    QVERIFY(rig.click("cmdStarten"));
+    QVERIFY(rig.answer(rig.rightAnswer()));
+    QVERIFY(rig.click("imgInstellen"));
+    QVERIFY(rig.click("cmdInstellen"));
     for (int i = 0; i < 50; ++i)
         QVERIFY(!rig.cell(i)->isVisible());
     for (const char* n : {"txtAntwoord", "cmdControleer", "cmdOpnieuw", "prgBar1", "imgControle", "lblKwolte",
@@ -233,8 +268,8 @@ void TestMainWindow::loadAfterAnyStateHidesTheExercise()
         QVERIFY2(!rig.c(n)->isVisible(), n);
     for (const char* n : {"txtAntwoord", "cmdControleer", "cmdOpnieuw"})
         QVERIFY2(!rig.c(n)->isEnabled(), n);
-    QVERIFY(!rig.window->tmrTijd2().isActive());
-    QCOMPARE(rig.window->intScore(), 0);
+    QVERIFY(!rig.series().countdownRunning());
+    QCOMPARE(rig.series().score(), 0);
     QCOMPARE(rig.c<QLabel>("lblMaxScore")->text(), QStringLiteral("0"));
     QVERIFY(rig.c("cmdStarten")->isVisible() && rig.c("cmdStarten")->isEnabled());
 }
@@ -254,14 +289,17 @@ void TestMainWindow::startShowsFirstExercise()
     QFETCH(QStringList, options);
     QFETCH(int, cells);
     Rig rig;
+    QVERIFY(rig.click("imgInstellen"));
     for (const QString& o : options)
-        rig.choose(o.toLatin1());
-    rig.window->cmdStartenClick();
+        QVERIFY(rig.click(o.toLatin1()));
+    QVERIFY(rig.click("cmdInstellen"));
+    QVERIFY(rig.click("cmdStarten"));
     QVERIFY(!rig.c("cmdStarten")->isVisible());
     QVERIFY(!rig.c("img01")->isVisible());
     QCOMPARE(rig.c("img03")->isVisible(), cells == 25);
     QVERIFY(rig.c("img02")->isVisible());
     const QString target = rig.c<QLabel>("lblKwolte")->text();
+    QCOMPARE(target, options.contains("opt2") ? rig.series().grid().txtOpdracht2 : rig.series().grid().txtOpdracht);
     QCOMPARE(rig.cell(0)->text(), target);
     int count = 0;
     for (int i = 0; i < 50; ++i) {
@@ -273,7 +311,7 @@ void TestMainWindow::startShowsFirstExercise()
     QVERIFY(answer->isEnabled() && answer->text().isEmpty());
     QCOMPARE(rig.window->focusWidget(), answer);
     QVERIFY(rig.c("cmdControleer")->isVisible() && rig.c("cmdControleer")->isEnabled());
-    QVERIFY(rig.window->tmrTijd2().isActive());
+    QVERIFY(rig.series().countdownRunning());
     QVERIFY(rig.c("prgBar1")->isVisible());
 }
 
@@ -291,18 +329,16 @@ void TestMainWindow::rightAnswerPoints()
 {
     QFETCH(QStringList, options);
     QFETCH(int, points);
-    Rig rig;
-    rig.window->imgInstellenClick();
+    Rig rig(true);  // counts of 25 and 50: two digits in the answer box
+    QVERIFY(rig.click("imgInstellen"));
     for (const QString& o : options)
-        rig.choose(o.toLatin1());
-    rig.window->cmdInstellenClick();
-    rig.window->cmdStartenClick();
-    // A count of 10 or more cannot be typed in one character.
-    while (rig.rightAnswer().size() > 1)
-        rig.window->volgendeOefening();
+        QVERIFY(rig.click(o.toLatin1()));
+    QVERIFY(rig.click("cmdInstellen"));
+    QVERIFY(rig.click("cmdStarten"));
+    QVERIFY(rig.rightAnswer().size() == 2);
     rig.dialogs.clear();
-    rig.answer(rig.rightAnswer());
-    QCOMPARE(rig.window->intScore(), points);
+    QVERIFY(rig.answer(rig.rightAnswer()));
+    QCOMPARE(rig.series().score(), points);
     QCOMPARE(rig.c<QLabel>("lblScore")->text(), QString::number(points));
     QCOMPARE(rig.c<QLabel>("lblMaxScore")->text(), QStringLiteral("1"));
     QCOMPARE(rig.dialogs.boxes().size(), 1);
@@ -310,16 +346,19 @@ void TestMainWindow::rightAnswerPoints()
     QCOMPARE(box.title, QStringLiteral("PRIMA !"));
     QCOMPARE(box.icon, BoxIcon::Information);
     QCOMPARE(box.text, QStringLiteral("Je hebt het KWOLTE JUIST ingetikt.\n\nProbeer het volgende KWOLTE eens te vinden."));
+    QCOMPARE(rig.c<ImageBox>("imgControle")->picture().cacheKey(), rig.c<ImageBox>("imgGoed")->picture().cacheKey());
 }
 
 void TestMainWindow::wrongAnswerMessage_data()
 {
     QTest::addColumn<bool>("timed");
     QTest::addColumn<QString>("answer");
-    QTest::newRow("timed, wrong digit") << true << "w";
+    // "Je tijd is om !" belongs to the time running out, not to every timed answer.
+    QTest::newRow("timed, wrong digit in time") << true << "w";
     QTest::newRow("untimed, wrong digit") << false << "w";
     QTest::newRow("untimed, a space") << false << " ";
     QTest::newRow("untimed, empty") << false << "";
+    QTest::newRow("untimed, two wrong digits") << false << "99";
 }
 
 void TestMainWindow::wrongAnswerMessage()
@@ -327,178 +366,286 @@ void TestMainWindow::wrongAnswerMessage()
     QFETCH(bool, timed);
     QFETCH(QString, answer);
     Rig rig;
-    rig.settle({timed ? "opt5" : "opt6", "opt2"});
-    rig.window->cmdStartenClick();
+    QVERIFY(rig.settle({timed ? "opt5" : "opt6", "opt2"}));
+    QVERIFY(rig.click("cmdStarten"));
     const QString symbol = rig.c<QLabel>("lblKwolte")->text();
     const QString count = rig.rightAnswer();
     rig.dialogs.clear();
-    rig.answer(answer == "w" ? rig.wrongAnswer() : answer);
-    QCOMPARE(rig.window->intScore(), 0);
+    QVERIFY(rig.answer(answer == "w" ? rig.wrongAnswer() : answer));
+    QCOMPARE(rig.series().score(), 0);
     const auto& box = rig.dialogs.boxes().first();
     QCOMPARE(box.title, QStringLiteral("OEPS ! FOUT !"));
     QCOMPARE(box.icon, BoxIcon::Exclamation);
-    const QString expected = QString(timed ? "Je tijd is om !\n\n" : "") +
-                             "Je hebt het KWOLTE NIET JUIST ingetikt.\n\nHet juiste KWOLTE van  " + symbol +
+    const QString expected = "Je hebt het KWOLTE NIET JUIST ingetikt.\n\nHet juiste KWOLTE van  " + symbol +
                              "  was " + count + ".\n\nProbeer het volgende KWOLTE eens te vinden.";
     QCOMPARE(box.text, expected);
     const QPixmap shown = rig.c<ImageBox>("imgControle")->picture();
     QCOMPARE(shown.size(), QSize(32, 32));
     QCOMPARE(shown.cacheKey(), rig.c<ImageBox>("imgFout")->picture().cacheKey());
-    QVERIFY(shown.cacheKey() != rig.c<ImageBox>("imgGoed")->picture().cacheKey());
 }
 
 void TestMainWindow::timeUpWithEmptyBoxIsWrong()
 {
     Rig rig;
-    rig.window->cmdStartenClick();
+    QVERIFY(rig.click("cmdStarten"));
     int barWhileOpen = -1;
     rig.dialogs.whileOpen([&] {
         if (barWhileOpen < 0)
             barWhileOpen = rig.c<QProgressBar>("prgBar1")->value();
     });
     for (int k = 1; k < 7; ++k) {
-        rig.window->tmrTijd2Tick();
+        rig.tick();
         QCOMPARE(rig.c<QProgressBar>("prgBar1")->value(), k);
     }
     QVERIFY(rig.dialogs.boxes().isEmpty());
-    rig.window->tmrTijd2Tick();
+    rig.tick();
     QCOMPARE(barWhileOpen, 0);
     QCOMPARE(rig.dialogs.boxes().size(), 1);
-    QVERIFY(rig.dialogs.boxes().first().text.startsWith("Je tijd is om !\n\n"));
-    QCOMPARE(rig.window->intOefeningen(), 1);
+    QVERIFY(rig.dialogs.boxes().first().text.startsWith("Je tijd is om !\n\nJe hebt het KWOLTE NIET JUIST"));
+    QCOMPARE(rig.series().judged(), 1);
+    QCOMPARE(rig.window->focusWidget(), rig.c("txtAntwoord"));
 }
 
 void TestMainWindow::timeUpWithRightAnswerEarnsBonus()
 {
-    Rig rig;
-    rig.settle({"opt4"});
-    rig.window->cmdStartenClick();
-    while (rig.rightAnswer().size() > 1)
-        rig.window->volgendeOefening();
+    Rig rig(true);
+    QVERIFY(rig.settle({"opt4"}));
+    QVERIFY(rig.click("cmdStarten"));
     QCOMPARE(rig.c<QProgressBar>("prgBar1")->maximum(), 15);
     QCOMPARE(rig.c("prgBar1")->width(), px(3495));
-    rig.c<QLineEdit>("txtAntwoord")->setText(rig.rightAnswer());
+    rig.type(rig.rightAnswer());
     for (int k = 0; k < 15; ++k)
-        rig.window->tmrTijd2Tick();
+        rig.tick();
     QCOMPARE(rig.dialogs.boxes().first().title, QStringLiteral("PRIMA !"));
-    QCOMPARE(rig.window->intScore(), 3);
+    QCOMPARE(rig.series().score(), 3);
 }
 
 void TestMainWindow::checkCannotRunTwice()
 {
     Rig rig;
-    rig.window->cmdStartenClick();
+    QVERIFY(rig.click("cmdStarten"));
     bool once = false;
     rig.dialogs.whileOpen([&] {
         if (once)
             return;
         once = true;
         // While the box is open the countdown is off and "Juist ?" is gone.
-        QVERIFY(!rig.window->tmrTijd2().isActive());
+        QVERIFY(!rig.series().countdownRunning());
         QVERIFY(!rig.c("cmdControleer")->isEnabled());
         for (int i = 0; i < 20; ++i)
-            rig.window->tmrTijd2Tick();
+            rig.tick();
         QTest::keyClick(rig.c("txtAntwoord"), Qt::Key_Return);
     });
-    rig.answer(rig.wrongAnswer());
-    QCOMPARE(rig.window->intOefeningen(), 1);
+    QVERIFY(rig.answer(rig.wrongAnswer()));
+    QCOMPARE(rig.series().judged(), 1);
     QCOMPARE(rig.dialogs.boxes().size(), 1);
 }
 
 void TestMainWindow::seriesEndsAfterTenChecks()
 {
     Rig rig;
-    rig.settle({"opt6"});
-    rig.window->cmdStartenClick();
+    QVERIFY(rig.settle({"opt6"}));
+    QVERIFY(rig.click("cmdStarten"));
     for (int i = 1; i <= 9; ++i) {
-        rig.answer(rig.wrongAnswer());
+        QVERIFY(rig.answer(rig.wrongAnswer()));
         QVERIFY(rig.c("cmdControleer")->isVisible());
     }
     rig.dialogs.clear();
-    rig.answer(rig.wrongAnswer());
+    QVERIFY(rig.answer(rig.wrongAnswer()));
     QCOMPARE(rig.dialogs.titles(), QStringList({"OEPS ! FOUT !", "EINDE VAN DE OEFENING !"}));
     const auto& end = rig.dialogs.boxes().last();
     QCOMPARE(end.text, QStringLiteral("Je hebt 10 oefeningen gemaakt.\n\nKlik op 'Nog eens' of sluit af."));
     QCOMPARE(end.icon, BoxIcon::Information);
     QVERIFY(rig.c("cmdOpnieuw")->isVisible() && rig.c("cmdOpnieuw")->isEnabled());
+    QCOMPARE(rig.window->focusWidget(), rig.c("cmdOpnieuw"));
     QVERIFY(!rig.c("cmdControleer")->isVisible());
     QVERIFY(!rig.c("txtAntwoord")->isEnabled());
     QVERIFY(rig.cell(0)->isVisible());
     QCOMPARE(rig.c<QLabel>("lblMaxScore")->text(), QStringLiteral("10"));
-    rig.window->cmdOpnieuwClick();
+    QVERIFY(rig.click("cmdOpnieuw"));
     QVERIFY(rig.c("cmdStarten")->isVisible());
-    QCOMPARE(rig.window->intOefeningen(), 0);
+    QCOMPARE(rig.series().judged(), 0);
 }
 
-void TestMainWindow::scoreRoutinesRunAfterEveryCheck()
+void TestMainWindow::everyCheckIsReported()
 {
-    Rig rig;
-    rig.settle({"opt4", "opt6"});
-    rig.window->cmdStartenClick();
-    while (rig.rightAnswer().size() > 1)
-        rig.window->volgendeOefening();
-    rig.calls.clear();
-    rig.answer(rig.rightAnswer());
-    QCOMPARE(rig.calls.mid(rig.calls.size() - 4),
-             QStringList({"ToonScores", "VoegScoreToe 2 2", "BewaarScores", "ToonScores"}));
-    rig.calls.clear();
-    rig.answer(rig.wrongAnswer());
-    QCOMPARE(rig.calls.mid(rig.calls.size() - 4),
-             QStringList({"ToonScores", "VoegScoreToe 2 2", "BewaarScores", "ToonScores"}));
+    Rig rig(true);
+    QSignalSpy started(rig.window.get(), &MainWindow::seriesStarted);
+    QSignalSpy checked(rig.window.get(), &MainWindow::exerciseChecked);
+    QVERIFY(rig.settle({"opt4", "opt6"}));
+    QCOMPARE(started.size(), 1);
+    QVERIFY(rig.click("cmdStarten"));
+    QVERIFY(rig.answer(rig.rightAnswer()));
+    QVERIFY(rig.answer(rig.wrongAnswer()));
+    QCOMPARE(checked.size(), 2);
+    QCOMPARE(checked.at(0), QVariantList({2, 2}));
+    QCOMPARE(checked.at(1), QVariantList({2, 2}));
 }
 
 void TestMainWindow::soundsFollowTheCheckBox()
 {
     Rig rig;
-    rig.settle({"opt6"});
-    rig.window->cmdStartenClick();
-    rig.calls.clear();
-    rig.answer(rig.wrongAnswer());
-    QVERIFY(rig.calls.contains("speel fout.wav"));
-    rig.c<QCheckBox>("chkGeluid")->setChecked(false);
-    rig.calls.clear();
-    rig.answer(rig.wrongAnswer());
-    QVERIFY(!rig.calls.join(' ').contains("speel"));
+    QVERIFY(rig.settle({"opt6"}));
+    QVERIFY(rig.click("cmdStarten"));
+    QVERIFY(rig.answer(rig.wrongAnswer()));
+    QCOMPARE(rig.sounds.played, QList<QByteArray>({"fout.wav"}));
+    QVERIFY(rig.click("imgInstellen"));
+    QVERIFY(rig.click("chkGeluid"));
+    QVERIFY(!rig.c<QCheckBox>("chkGeluid")->isChecked());
+    QVERIFY(rig.click("txtAntwoord"));
+    QVERIFY(rig.answer(rig.wrongAnswer()));  // the panels leave the exercise usable
+    QCOMPARE(rig.sounds.played.size(), 1);
 }
 
 void TestMainWindow::enterPressesJuist()
 {
     Rig rig;
-    rig.window->cmdStartenClick();
-    auto* answer = rig.c<QLineEdit>("txtAntwoord");
-    QTest::keyClicks(answer, "7");
-    QTest::keyClick(answer, Qt::Key_Enter);  // the keypad's Enter
-    QCOMPARE(rig.window->intOefeningen(), 1);
-    QTest::keyClick(answer, Qt::Key_Return);
-    QCOMPARE(rig.window->intOefeningen(), 2);
+    QVERIFY(rig.click("cmdStarten"));
+    rig.type("7");
+    QTest::keyClick(rig.window->focusWidget(), Qt::Key_Enter);  // the keypad's Enter
+    QCOMPARE(rig.series().judged(), 1);
+    QTest::keyClick(rig.window->focusWidget(), Qt::Key_Return);
+    QCOMPARE(rig.series().judged(), 2);
+}
+
+// The focus goes to the answer box while an exercise waits, to the window
+// itself while a verdict box is open, and to the button needed next otherwise.
+void TestMainWindow::focusNeverEntersTheGrid()
+{
+    Rig rig;
+    QVERIFY(rig.settle({"opt6"}));
+    QCOMPARE(rig.window->focusWidget(), rig.c("cmdStarten"));
+    QVERIFY(rig.click("cmdStarten"));
+    QStringList seen;
+    rig.dialogs.whileOpen([&] {
+        QWidget* focus = rig.window->focusWidget();
+        for (int i = 0; i < 50; ++i) {
+            if (focus == rig.cell(i) || rig.cell(i)->hasSelectedText())
+                seen << rig.cell(i)->objectName();
+        }
+    });
+    for (int k = 0; k < Series::Length; ++k)
+        QVERIFY(rig.answer(rig.wrongAnswer()));
+    QVERIFY2(seen.isEmpty(), qPrintable(seen.join(' ')));
+    QCOMPARE(rig.window->focusWidget(), rig.c("cmdOpnieuw"));
+    // Tab walks the controls but never a cell.
+    for (int k = 0; k < 80; ++k) {
+        QTest::keyClick(rig.window->focusWidget(), Qt::Key_Tab);
+        QVERIFY(!rig.window->focusWidget()->objectName().startsWith("txtTeken"));
+    }
+}
+
+void TestMainWindow::keyboardOnlySeries()
+{
+    Rig rig(true);
+    QTest::keyClick(rig.window->focusWidget(), Qt::Key_Space);  // "Starten"
+    QVERIFY(rig.c("cmdControleer")->isVisible());
+    for (int k = 0; k < Series::Length; ++k) {
+        rig.type(rig.rightAnswer());
+        QTest::keyClick(rig.window->focusWidget(), Qt::Key_Return);
+    }
+    QCOMPARE(rig.series().score(), 20);
+    for (int i = 0; i < 25; ++i)
+        QCOMPARE(rig.cell(i)->text(), QStringLiteral("1"));  // nothing typed into the grid
+    QTest::keyClick(rig.window->focusWidget(), Qt::Key_Space);  // "Nog eens"
+    QCOMPARE(rig.window->focusWidget(), rig.c("cmdStarten"));
+}
+
+void TestMainWindow::wrongAnswerMarksTheCells()
+{
+    Rig rig;
+    QVERIFY(rig.settle({"opt6"}));
+    QVERIFY(rig.click("cmdStarten"));
+    const Grid grid = rig.series().grid();
+    QList<QRect> expected;
+    for (int i = 0; i < 25; ++i) {
+        if (grid.cells.at(i) == grid.lblKwolte)
+            expected << rig.cell(i)->geometry();
+    }
+    QList<QRect> whileOpen;
+    bool visibleWhileOpen = false;
+    rig.dialogs.whileOpen([&] {
+        if (!whileOpen.isEmpty())
+            return;
+        whileOpen = rig.window->cellMarks().marked();
+        visibleWhileOpen = rig.window->cellMarks().isVisible();
+    });
+    QVERIFY(rig.answer(rig.wrongAnswer()));
+    QCOMPARE(whileOpen, expected);
+    QVERIFY(visibleWhileOpen);
+    QCOMPARE(int(expected.size()), rig.c<QLabel>("lblKwolte")->text().isEmpty() ? 0 : grid.txtKwolte.toInt());
+    QVERIFY(!rig.window->cellMarks().isVisible());  // gone with the next exercise
+    whileOpen.clear();
+    QVERIFY(rig.answer(rig.rightAnswer()));
+    QVERIFY(whileOpen.isEmpty());
 }
 
 void TestMainWindow::settingsStopTheCountdown()
 {
     Rig rig;
-    rig.window->cmdStartenClick();
-    QVERIFY(rig.window->tmrTijd2().isActive());
-    rig.window->imgInstellenClick();
-    QVERIFY(!rig.window->tmrTijd2().isActive());
+    QVERIFY(rig.click("cmdStarten"));
+    QVERIFY(rig.series().countdownRunning());
+    QVERIFY(rig.click("imgInstellen"));
+    QVERIFY(!rig.series().countdownRunning());
     for (const char* f : {"fraInstellen", "fraInstellen2", "fraInstellen3", "fraInstellen4"})
         QVERIFY(rig.c(f)->isVisible());
     QVERIFY(rig.c("cmdControleer")->isEnabled());  // the exercise stays
-    rig.window->cmdInstellenClick();
+    QVERIFY(rig.click("cmdInstellen"));
     QVERIFY(!rig.c("fraInstellen")->isVisible());
     QVERIFY(rig.c("cmdStarten")->isVisible());
-    QVERIFY(!rig.window->tmrTijd2().isActive());
+    QVERIFY(!rig.series().countdownRunning());
+}
+
+// With the panels open the child can still answer: the series keeps the grid
+// size it started with until closing the panels loads a new series.
+void TestMainWindow::levelSwitchWaitsForLoad()
+{
+    Rig rig(true);
+    QVERIFY(rig.settle({"opt4", "opt6"}));
+    QVERIFY(rig.click("cmdStarten"));
+    QVERIFY(rig.click("imgInstellen"));
+    QVERIFY(rig.click("opt3"));
+    QVERIFY(rig.click("txtAntwoord"));
+    QVERIFY(rig.answer(QStringLiteral("50")));
+    QCOMPARE(rig.series().score(), 2);
+    for (int i = 0; i < 50; ++i)
+        QVERIFY(rig.cell(i)->isVisible());
+    QVERIFY(!rig.c("img03")->isVisible());
+    QCOMPARE(rig.rightAnswer(), QStringLiteral("50"));
+    QVERIFY(rig.click("cmdInstellen"));
+    QVERIFY(rig.click("cmdStarten"));
+    QCOMPARE(rig.rightAnswer(), QStringLiteral("25"));
+    QVERIFY(!rig.cell(25)->isVisible());
+    QVERIFY(rig.c("img03")->isVisible());
+}
+
+void TestMainWindow::countdownWaitsWhileHidden()
+{
+    Rig rig;
+    QVERIFY(rig.click("cmdStarten"));
+    rig.tick();
+    rig.tick();
+    rig.window->hide();  // the agreement window stands in front
+    for (int k = 0; k < 20; ++k)
+        rig.tick();
+    QVERIFY(rig.dialogs.boxes().isEmpty());
+    QCOMPARE(rig.series().judged(), 0);
+    rig.window->show();
+    QVERIFY(rig.series().countdownRunning());
+    rig.tick();
+    QCOMPARE(rig.c<QProgressBar>("prgBar1")->value(), 3);
 }
 
 void TestMainWindow::untimedKeepsBarHidden()
 {
     Rig rig;
-    rig.settle({"opt6", "opt4"});
-    rig.window->cmdStartenClick();
+    QVERIFY(rig.settle({"opt6", "opt4"}));
+    QVERIFY(rig.click("cmdStarten"));
     QVERIFY(!rig.c("prgBar1")->isVisible());
-    QVERIFY(!rig.window->tmrTijd2().isActive());
+    QVERIFY(!rig.series().countdownRunning());
     QCOMPARE(rig.c<QProgressBar>("prgBar1")->maximum(), 15);
-    rig.settle({"opt3"});
-    rig.window->cmdStartenClick();
+    QVERIFY(rig.settle({"opt3"}));
+    QVERIFY(rig.click("cmdStarten"));
     QCOMPARE(rig.c<QProgressBar>("prgBar1")->maximum(), 7);
     QCOMPARE(rig.c("prgBar1")->width(), px(2055));
 }
@@ -506,30 +653,28 @@ void TestMainWindow::untimedKeepsBarHidden()
 void TestMainWindow::smallGridAfterLargeKeepsUpperCellsHidden()
 {
     Rig rig;
-    rig.settle({"opt4"});
-    rig.window->cmdStartenClick();
+    QVERIFY(rig.settle({"opt4"}));
+    QVERIFY(rig.click("cmdStarten"));
     QVERIFY(rig.cell(49)->isVisible());
-    const QString old49 = rig.cell(49)->text();
-    rig.settle({"opt3"});
-    rig.window->cmdStartenClick();
+    QVERIFY(rig.settle({"opt3"}));
+    QVERIFY(rig.click("cmdStarten"));
     QVERIFY(!rig.cell(49)->isVisible());
-    QCOMPARE(rig.cell(49)->text(), old49);
     QVERIFY(rig.c("img03")->isVisible());
-    QCOMPARE(rig.window->intNiveau(), 1);
+    QCOMPARE(rig.series().level(), 1);
 }
 
 void TestMainWindow::pictureSequence()
 {
     Rig rig;
-    rig.settle({"opt6"});
-    const int drawn = rig.window->intSneeuw();
-    rig.window->cmdStartenClick();
+    QVERIFY(rig.settle({"opt6"}));
+    const int drawn = rig.series().sneeuw();
+    QVERIFY(rig.click("cmdStarten"));
     int expected = drawn % 9 + 1;
     for (int i = 0; i < 10; ++i) {
-        QCOMPARE(rig.window->intSneeuw(), expected);
+        QCOMPARE(rig.series().sneeuw(), expected);
         expected = expected % 9 + 1;
         if (i < 9)
-            rig.answer(rig.wrongAnswer());
+            QVERIFY(rig.answer(rig.wrongAnswer()));
     }
 }
 
@@ -539,37 +684,66 @@ void TestMainWindow::marqueeCaption()
     rig.window->tmrTitelTick();
     QCOMPARE(rig.window->windowTitle(), QString(29, ' ') + "KWOLTE ");
     rig.window->load();
-    QCOMPARE(rig.window->strTitel(), QString(30, ' ') + "KWOLTE");
+    QCOMPARE(rig.window->caption(), QString(30, ' ') + "KWOLTE");
 }
 
 void TestMainWindow::missingPictureIsFatal()
 {
     Rig rig;
-    QVERIFY(QFile::remove(rig.folder.path("Beeld/sneeuw1.jpg")));
-    QVERIFY(QFile::remove(rig.folder.path("Beeld/sneeuw2.jpg")));
-    QVERIFY(QFile::remove(rig.folder.path("Beeld/sneeuw3.jpg")));
-    QFile(rig.folder.path("Beeld/sneeuw4.jpg")).resize(3);  // damaged
-    QVERIFY_THROWS_EXCEPTION(FatalError, {
-        for (int i = 0; i < 9; ++i)
-            rig.window->volgendeOefening();
-    });
+    QVERIFY(rig.settle({"opt6"}));
+    for (int i = 1; i <= 9; ++i) {
+        if (i != rig.series().sneeuw() % 9 + 1)
+            QVERIFY(QFile::remove(rig.folder.path(QStringLiteral("Beeld/sneeuw%1.jpg").arg(i))));
+    }
+    QVERIFY(rig.click("cmdStarten"));
+    // The next exercise needs a picture that is gone.
+    QVERIFY_THROWS_EXCEPTION(FatalError, (void)rig.answer(rig.wrongAnswer()));
+    QFile(rig.folder.path("Beeld/winter0.gif")).resize(3);  // damaged
+    QVERIFY_THROWS_EXCEPTION(FatalError, rig.window->load());
 }
 
 void TestMainWindow::musicPanel()
 {
     Rig rig;
-    rig.window->imgMuziek2Click();
+    QSignalSpy chosen(rig.window.get(), &MainWindow::tuneChosen);
+    QSignalSpy made(rig.window.get(), &MainWindow::musicChoiceMade);
+    QVERIFY(rig.click("imgMuziek2"));
     QVERIFY(!rig.c("imgMuziek2")->isEnabled());
     QVERIFY(rig.c("fraMuziek")->isVisible());
-    rig.window->optMuziekClick(0);
-    rig.window->optMuziekClick(5);
+    QVERIFY(rig.click("optMuziek0"));
+    QVERIFY(rig.click("optMuziek5"));
     QVERIFY(rig.c<QRadioButton>("optMuziek5")->isChecked());
-    QCOMPARE(rig.calls.filter("optie"), QStringList({"optie 5", "optie 3"}));
-    QVERIFY(!rig.calls.contains("KiesMuziek"));
-    rig.window->cmdMuziekKeuzeClick();
+    QCOMPARE(chosen.size(), 2);
+    QCOMPARE(chosen.at(0).at(0).toString(), QStringLiteral("5"));
+    QCOMPARE(chosen.at(1).at(0).toString(), QStringLiteral("3"));
+    QCOMPARE(made.size(), 0);
+    QVERIFY(rig.click("cmdMuziekKeuze"));
     QVERIFY(!rig.c("fraMuziek")->isVisible());
     QVERIFY(rig.c("imgMuziek2")->isEnabled());
-    QVERIFY(rig.calls.contains("KiesMuziek"));
+    QCOMPARE(made.size(), 1);
+}
+
+void TestMainWindow::iconsReport()
+{
+    Rig rig;
+    QSignalSpy info(rig.window.get(), &MainWindow::imgInfoClicked);
+    QSignalSpy help(rig.window.get(), &MainWindow::imgHelpClicked);
+    QSignalSpy exit(rig.window.get(), &MainWindow::imgSluitenClicked);
+    QSignalSpy music(rig.window.get(), &MainWindow::musicToggled);
+    QSignalSpy surface(rig.window.get(), &MainWindow::surfaceClicked);
+    QVERIFY(rig.click("imgInfo"));
+    QVERIFY(rig.click("imgHelp"));
+    QVERIFY(rig.click("imgMuziek"));
+    // The keyboard reaches the icons too.
+    rig.c("imgSluiten")->setFocus();
+    QTest::keyClick(rig.c("imgSluiten"), Qt::Key_Space);
+    QTest::mouseClick(rig.window.get(), Qt::LeftButton, {}, pxPoint(14000, 2000));
+    QTest::mouseClick(rig.window.get(), Qt::LeftButton, {}, rig.c("cmdStarten")->geometry().center());
+    QCOMPARE(info.size(), 1);
+    QCOMPARE(help.size(), 1);
+    QCOMPARE(music.size(), 1);
+    QCOMPARE(exit.size(), 1);
+    QCOMPARE(surface.size(), 1);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Countdown.h"
+#include "GridBuilder.h"
+#include "Settings.h"
+
+#include <QObject>
+#include <QTimer>
+
+namespace kwolte {
+
+class RandomSource;
+
+// What started an answer check.
+enum class CheckCause { Button, TimeUp };
+
+// The outcome of one answer check.
+struct Verdict {
+    bool right = false;
+    bool timeUp = false;   // the check was started by the time running out
+    int points = 0;        // earned by this answer
+    QString symbol;        // the target as the question shows it
+    QString count;         // the true count as decimal text
+    bool lastOfSeries = false;
+};
+
+// One series of exercises, without widgets: the level, score and count of
+// judged exercises, the grid on screen, the pictures' numbers and the countdown
+// of the timed mode. The window shows what it says and asks it to move on.
+//
+// The level (and with it the grid size) is copied from the settings by reset()
+// and kept until the next reset, so the cells shown and the cells counted always
+// agree. The symbols, the time limit and the sounds are read at the moment they
+// are needed.
+class Series : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int Length = 10;  // exercises per series
+
+    Series(RandomSource& random, const Settings& settings, QObject* parent = nullptr);
+
+    // A new series on the start screen: draws the start picture and the first
+    // exercise picture, takes the level, clears score and count, stops the countdown.
+    void reset();
+    // Builds the next exercise and, in timed mode, starts its countdown.
+    const Grid& nextExercise();
+    // Judges the answer to the exercise on screen; the countdown stops first.
+    Verdict check(const QString& answer, CheckCause cause);
+
+    // The countdown's timer handler (tmrTijd2): one second passed.
+    void countdownTick();
+    void stopCountdown();
+    // While the window is out of sight the countdown waits where it stood.
+    void pauseCountdown();
+    void resumeCountdown();
+
+    int score() const { return m_score; }
+    int level() const { return m_level; }
+    int judged() const { return m_judged; }
+    bool done() const { return m_judged >= Length; }
+    int cellCount() const { return m_level == 2 ? 50 : 25; }
+    int winter() const { return m_winter; }
+    int sneeuw() const { return m_sneeuw; }
+    const Grid& grid() const { return m_grid; }
+    const Countdown& countdown() const { return m_countdown; }
+    Countdown::Bar bar() const { return Countdown::barFor(m_level != 2); }
+    QTimer& countdownTimer() { return m_timer; }
+    bool countdownRunning() const { return m_timer.isActive(); }
+
+Q_SIGNALS:
+    // The bar's new value after a tick.
+    void countdownChanged(int value);
+    // The time ran out: the owner runs the answer check with CheckCause::TimeUp.
+    void timeUp();
+
+private:
+    RandomSource& m_random;
+    const Settings& m_settings;
+    Grid m_grid;
+    Countdown m_countdown;
+    QTimer m_timer;
+    int m_level = 1;
+    int m_judged = 0;
+    int m_score = 0;
+    int m_winter = 1;
+    int m_sneeuw = 1;
+    bool m_ticking = false;
+    bool m_paused = false;
+};
+
+} // namespace kwolte

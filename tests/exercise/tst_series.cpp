@@ -1,0 +1,219 @@
+#include "FixedRandom.h"
+#include "Series.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace kwolte;
+
+// The series without a window. With every draw at 0.0 each grid holds the
+// target in every cell, so the count is the grid size.
+class TestSeries : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void resetDrawsPicturesAndLevel();
+    void wholeSeries_data();
+    void wholeSeries();
+    void wrongAnswersEarnNothing_data();
+    void wrongAnswersEarnNothing();
+    void levelHoldsUntilReset();
+    void liveSettingsAtTheirMoment();
+    void countdownRunsOutIntoTimeUp();
+    void countdownPausesAndGoesOn();
+    void untimedHasNoCountdown();
+};
+
+void TestSeries::resetDrawsPicturesAndLevel()
+{
+    FixedRandom random({0.5, 0.0});
+    Settings settings;
+    settings.cells50 = true;
+    Series series(random, settings);
+    series.reset();
+    QCOMPARE(series.winter(), 5);  // 0.5 * 8 + 1
+    QCOMPARE(series.sneeuw(), 1);
+    QCOMPARE(series.level(), 2);
+    QCOMPARE(series.cellCount(), 50);
+    QCOMPARE(random.reseeds, 2);  // once before each draw
+    QCOMPARE(series.score(), 0);
+    QCOMPARE(series.judged(), 0);
+    QVERIFY(!series.done());
+}
+
+void TestSeries::wholeSeries_data()
+{
+    QTest::addColumn<int>("symbols");
+    QTest::addColumn<bool>("cells50");
+    QTest::addColumn<bool>("timed");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("points");
+    QTest::newRow("digits, 25, untimed") << int(Symbols::Digits) << false << false << "25" << 1;
+    QTest::newRow("digits, 25, timed") << int(Symbols::Digits) << false << true << "25" << 2;
+    QTest::newRow("digits, 50, untimed") << int(Symbols::Digits) << true << false << "50" << 2;
+    QTest::newRow("digits, 50, timed") << int(Symbols::Digits) << true << true << "50" << 3;
+    QTest::newRow("letters, 25, untimed") << int(Symbols::Letters) << false << false << "25" << 1;
+    QTest::newRow("letters, 25, timed") << int(Symbols::Letters) << false << true << "25" << 2;
+    QTest::newRow("letters, 50, untimed") << int(Symbols::Letters) << true << false << "50" << 2;
+    QTest::newRow("letters, 50, timed") << int(Symbols::Letters) << true << true << "50" << 3;
+}
+
+void TestSeries::wholeSeries()
+{
+    QFETCH(int, symbols);
+    QFETCH(bool, cells50);
+    QFETCH(bool, timed);
+    QFETCH(QString, answer);
+    QFETCH(int, points);
+    FixedRandom random({0.0});
+    Settings settings{Symbols(symbols), cells50, timed, true};
+    Series series(random, settings);
+    series.reset();
+    int sneeuw = series.sneeuw();
+    for (int k = 1; k <= Series::Length; ++k) {
+        const Grid& grid = series.nextExercise();
+        sneeuw = sneeuw % 9 + 1;
+        QCOMPARE(series.sneeuw(), sneeuw);
+        QCOMPARE(grid.cells.size(), cells50 ? 50 : 25);
+        QCOMPARE(grid.lblKwolte, symbols == int(Symbols::Digits) ? QStringLiteral("1") : QStringLiteral("a"));
+        QCOMPARE(series.countdownRunning(), timed);
+        // Counts of ten and more are answered with two digits.
+        const Verdict v = series.check(answer, CheckCause::Button);
+        QVERIFY(v.right);
+        QVERIFY(!v.timeUp);
+        QCOMPARE(v.points, points);
+        QCOMPARE(v.count, answer);
+        QCOMPARE(series.score(), k * points);
+        QCOMPARE(series.judged(), k);
+        QCOMPARE(v.lastOfSeries, k == Series::Length);
+        QVERIFY(!series.countdownRunning());
+    }
+    QVERIFY(series.done());
+    series.reset();
+    QCOMPARE(series.score(), 0);
+    QCOMPARE(series.judged(), 0);
+}
+
+void TestSeries::wrongAnswersEarnNothing_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("empty") << "";
+    QTest::newRow("a space") << " ";
+    QTest::newRow("one too few") << "24";
+    QTest::newRow("leading zero") << "025";
+    QTest::newRow("a letter") << "a";
+}
+
+void TestSeries::wrongAnswersEarnNothing()
+{
+    QFETCH(QString, answer);
+    FixedRandom random({0.0});
+    Settings settings;
+    Series series(random, settings);
+    series.reset();
+    series.nextExercise();
+    const Verdict v = series.check(answer, CheckCause::Button);
+    QVERIFY(!v.right);
+    QCOMPARE(v.points, 0);
+    QCOMPARE(v.count, QStringLiteral("25"));
+    QCOMPARE(v.symbol, QStringLiteral("1"));
+    QCOMPARE(series.score(), 0);
+    QCOMPARE(series.judged(), 1);
+}
+
+void TestSeries::levelHoldsUntilReset()
+{
+    FixedRandom random({0.0});
+    Settings settings;
+    settings.cells50 = true;
+    Series series(random, settings);
+    series.reset();
+    series.nextExercise();
+    // Switched in the open settings panel: the series goes on at 50 cells.
+    settings.cells50 = false;
+    QCOMPARE(series.check(QStringLiteral("50"), CheckCause::Button).points, 3);
+    QCOMPARE(series.nextExercise().cells.size(), 50);
+    QCOMPARE(series.bar().max, 15);
+    series.reset();
+    QCOMPARE(series.nextExercise().cells.size(), 25);
+    QCOMPARE(series.bar().max, 7);
+    QCOMPARE(series.level(), 1);
+}
+
+void TestSeries::liveSettingsAtTheirMoment()
+{
+    FixedRandom random({0.0});
+    Settings settings;
+    Series series(random, settings);
+    series.reset();
+    series.nextExercise();
+    settings.timed = false;  // the timed bonus is read at the check
+    QCOMPARE(series.check(QStringLiteral("25"), CheckCause::Button).points, 1);
+    settings.symbols = Symbols::Letters;  // the symbols at the next grid
+    QCOMPARE(series.nextExercise().lblKwolte, QStringLiteral("a"));
+    QVERIFY(!series.countdownRunning());
+}
+
+void TestSeries::countdownRunsOutIntoTimeUp()
+{
+    FixedRandom random({0.0});
+    Settings settings;
+    Series series(random, settings);
+    QSignalSpy bar(&series, &Series::countdownChanged);
+    QSignalSpy timeUp(&series, &Series::timeUp);
+    series.reset();
+    series.nextExercise();
+    for (int k = 1; k < 7; ++k)
+        series.countdownTick();
+    QCOMPARE(timeUp.size(), 0);
+    QCOMPARE(bar.last().at(0).toInt(), 6);
+    series.countdownTick();
+    QCOMPARE(timeUp.size(), 1);
+    QCOMPARE(bar.last().at(0).toInt(), 0);  // the bar is empty before the check
+    QVERIFY(!series.countdownRunning());
+    series.countdownTick();  // a late tick does nothing
+    QCOMPARE(timeUp.size(), 1);
+    const Verdict v = series.check(QString(), CheckCause::TimeUp);
+    QVERIFY(v.timeUp);
+    QVERIFY(!v.right);
+}
+
+void TestSeries::countdownPausesAndGoesOn()
+{
+    FixedRandom random({0.0});
+    Settings settings;
+    Series series(random, settings);
+    QSignalSpy bar(&series, &Series::countdownChanged);
+    series.reset();
+    series.nextExercise();
+    series.countdownTick();
+    series.countdownTick();
+    series.pauseCountdown();
+    QVERIFY(!series.countdownRunning());
+    series.countdownTick();
+    QCOMPARE(bar.last().at(0).toInt(), 2);
+    series.resumeCountdown();
+    QVERIFY(series.countdownRunning());
+    series.countdownTick();
+    QCOMPARE(bar.last().at(0).toInt(), 3);
+    // A countdown stopped on purpose does not come back with the window.
+    series.stopCountdown();
+    series.resumeCountdown();
+    QVERIFY(!series.countdownRunning());
+}
+
+void TestSeries::untimedHasNoCountdown()
+{
+    FixedRandom random({0.0});
+    Settings settings;
+    settings.timed = false;
+    Series series(random, settings);
+    series.reset();
+    series.nextExercise();
+    QVERIFY(!series.countdownRunning());
+    series.pauseCountdown();
+    series.resumeCountdown();
+    QVERIFY(!series.countdownRunning());
+}
+
+QTEST_GUILESS_MAIN(TestSeries)
+#include "tst_series.moc"

@@ -8,12 +8,14 @@
 #include "Program.h"
 #include "QtDialogs.h"
 #include "RandomSource.h"
+#include "Trace.h"
 
 namespace kwolte {
 
 int runKwolte(KwolteApplication& app)
 {
     app.setQuitOnLastWindowClosed(false);  // the goodbye window ends the program
+    traceFocus();
 
     const AppPaths paths = AppPaths::fromProcess();
     LazyAudio audio(paths.appPath);  // loaded when the music starts, after the intro is up

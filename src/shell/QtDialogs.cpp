@@ -1,9 +1,23 @@
 #include "QtDialogs.h"
 
+#include "Trace.h"
+
 #include <QInputDialog>
 #include <QMessageBox>
 
 namespace kwolte {
+
+namespace {
+
+// A closed box hands the keyboard back to the window it stood on, also on a
+// desktop without a window manager to do so, so the child can type on at once.
+void giveBackFocus(QWidget* parent)
+{
+    if (parent && parent->window()->isVisible())
+        parent->window()->activateWindow();
+}
+
+} // namespace
 
 BoxAnswer QtDialogs::message(QWidget* parent, const QString& text, const QString& title,
                              BoxIcon icon, BoxButtons buttons)
@@ -22,7 +36,10 @@ BoxAnswer QtDialogs::message(QWidget* parent, const QString& text, const QString
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
+    qCDebug(lcBoxes).noquote() << "box" << title << "|" << QString(text).replace(QLatin1Char('\n'), QLatin1String("\\n"));
     const int pressed = box.exec();
+    qCDebug(lcBoxes).noquote() << "closed" << title;
+    giveBackFocus(parent);
     if (buttons == BoxButtons::YesNo)
         return pressed == QMessageBox::Yes ? BoxAnswer::Yes : BoxAnswer::No;
     return BoxAnswer::Ok;
@@ -35,9 +52,11 @@ QString QtDialogs::input(QWidget* parent, const QString& prompt, const QString& 
     box.setLabelText(prompt);
     box.setTextValue(QString());
     box.setInputMode(QInputDialog::TextInput);
-    if (box.exec() != QDialog::Accepted)
-        return QString();
-    return box.textValue();
+    qCDebug(lcBoxes).noquote() << "input" << title;
+    const bool accepted = box.exec() == QDialog::Accepted;
+    qCDebug(lcBoxes).noquote() << "closed" << title;
+    giveBackFocus(parent);
+    return accepted ? box.textValue() : QString();
 }
 
 } // namespace kwolte

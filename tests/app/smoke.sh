@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Starts the built program on a real (virtual) display as a player would and
-# walks it: intro, name question, main window, exit question, then
-#   no:  straight to the goodbye window and the end, status 0;
-#   yes: the top ten, "Sluiten" by Enter, the goodbye window and the end, status 0;
+# walks it through the X server: intro, name question, main window, then
+#   no:     the exit icon, "Nee", the goodbye window and the end, status 0;
+#   yes:    a whole timed series from "Starten" (nine answers typed in time and
+#           one left to the clock), the top-ten file after it, the exit icon,
+#           "Ja", the top ten, the goodbye window and the end, status 0;
 #   missing-picture: without Beeld/winter0.gif the main window cannot load: a
-#        message box names the file and the program ends with status 1.
+#           message box names the file and the program ends with status 1.
+# The program's own windows are found by its process id, and the program is
+# always ended, whatever happens to the script. What the program shows in its
+# boxes and where the keyboard focus goes is read from its trace
+# (QT_LOGGING_RULES kwolte.*).
 # Usage: smoke.sh <folder holding kwolte, Beeld, Geluid and Data> <no|yes|missing-picture>
 set -euo pipefail
 app_dir=$1
@@ -14,50 +20,73 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+pid=
+end_program() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill -TERM "$pid" 2>/dev/null || true
+    for _ in $(seq 1 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap end_program EXIT
 cp -r "$app_dir"/. "$work"/
 rm -f "$work/Data/scores1.dat"
 [ "$scenario" = missing-picture ] && rm "$work/Beeld/winter0.gif"
 cd "$work"
 unset QT_QPA_PLATFORM
 export SDL_AUDIODRIVER=dummy
-./kwolte &
+export QT_LOGGING_RULES="kwolte.*.debug=true"
+export QT_MESSAGE_PATTERN="%{message}"
+trace=$work/trace.log
+./kwolte 2>"$trace" &
 pid=$!
+
+fail() { echo "FAIL: $*" >&2; echo "--- trace" >&2; cat "$trace" >&2 || true; exit 1; }
 
 # wait_for <what> <command...>: retries the command for up to 20 s.
 wait_for() {
   local what=$1; shift
   for _ in $(seq 1 200); do
     if out=$("$@" 2>/dev/null) && [ -n "$out" ]; then echo "$out" | head -n 1; return 0; fi
-    kill -0 "$pid" 2>/dev/null || { echo "program ended while waiting for $what" >&2; exit 1; }
+    kill -0 "$pid" 2>/dev/null || fail "program ended while waiting for $what"
     sleep 0.1
   done
-  echo "timed out waiting for $what" >&2
-  exit 1
+  fail "timed out waiting for $what"
+}
+# A visible window of this program whose name matches exactly.
+# (xdotool compares names without case.)
+own_window() { xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$"; }
+gone() { ! own_window "$1" >/dev/null 2>&1 && echo gone; }
+# Presses Return in a box of this program and waits until it has closed.
+close_box() {
+  local box=$1 title=$2
+  xdotool windowfocus --sync "$box" key Return
+  wait_for "the box '$title' to close" gone "$title" >/dev/null
 }
 
-intro=$(wait_for "the intro window" xdotool search --onlyvisible --pid "$pid" --name '^Kwolte$')
+intro=$(wait_for "the intro window" own_window 'Kwolte')
 echo "intro window: $intro"
 
-# The main window's Load needs the picture; without it the start-up ends here.
 if [ "$scenario" = missing-picture ]; then
-  # xdotool matches names without case, so the intro ("Kwolte") is left out by its id.
-  error_box() { xdotool search --onlyvisible --name '^KWOLTE$' | grep -v -x "$intro"; }
+  # The intro ("Kwolte") is left out by its id.
+  error_box() { own_window 'KWOLTE' | grep -v -x "$intro"; }
   box=$(wait_for "the error message" error_box)
   echo "error message: $box"
   xdotool windowfocus --sync "$box" key Return
   status=0
   wait "$pid" || status=$?
+  pid=
   echo "ended with status $status"
-  [ "$status" -eq 1 ]
-  exit
+  [ "$status" -eq 1 ] || fail "status $status, not 1"
+  exit 0
 fi
-name=$(wait_for "the name question" xdotool search --onlyvisible --name '^JE NAAM IS \.\.\.$')
+
+name=$(wait_for "the name question" own_window 'JE NAAM IS \.\.\.')
 echo "name question: $name"
 xdotool windowfocus --sync "$name" type --delay 20 'Robot'
 sleep 0.3
 xdotool key Return
-
 
 # The main window: the big one with the scrolling caption.
 main_window() {
@@ -68,37 +97,80 @@ main_window() {
   return 1
 }
 main=$(wait_for "the main window" main_window)
-echo "main window: $main ($(xdotool getwindowname "$main"))"
-# The intro closes once the name is given.
-for _ in $(seq 1 50); do
-  xdotool search --onlyvisible --name '^Kwolte$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-if xdotool search --onlyvisible --name '^Kwolte$' >/dev/null 2>&1; then echo "intro still open" >&2; exit 1; fi
-sleep 1
+echo "main window: $main"
+intro_gone() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -q -x "$intro" || echo gone; }
+wait_for "the intro to close" intro_gone >/dev/null
+sleep 0.5
 
-# The exit icon, then "Nee" in the question.
+if [ "$scenario" = yes ]; then
+  verdict_box() { own_window 'PRIMA !' || own_window 'OEPS ! FOUT !'; }
+  xdotool windowfocus --sync "$main"
+  wait_for "the focus on Starten" grep -x 'focus cmdStarten' "$trace" >/dev/null
+  xdotool key space
+  for k in $(seq 1 10); do
+    wait_for "exercise $k" grep -c -x 'focus txtAntwoord' "$trace" >/dev/null
+    if [ "$k" -eq 3 ]; then
+      echo "exercise $k: left to the clock"
+    else
+      xdotool windowfocus --sync "$main" type --delay 30 "$((k % 9 + 1))"
+      xdotool key Return
+    fi
+    box=$(wait_for "the verdict of exercise $k" verdict_box)
+    title=$(xdotool getwindowname "$box")
+    echo "exercise $k: $title"
+    close_box "$box" "$title"
+    if [ "$k" -lt 10 ]; then
+      # The next exercise waits with the focus in the answer box.
+      for _ in $(seq 1 50); do
+        [ "$(grep '^focus' "$trace" | tail -n 1)" = 'focus txtAntwoord' ] && break
+        sleep 0.1
+      done
+      xdotool windowfocus --sync "$main"
+    fi
+  done
+  end=$(wait_for "the end of the series" own_window 'EINDE VAN DE OEFENING !')
+  close_box "$end" 'EINDE VAN DE OEFENING !'
+  xdotool windowfocus --sync "$main"
+  wait_for "the focus on 'Nog eens'" grep -x 'focus cmdOpnieuw' "$trace" >/dev/null
+
+  # What the trace says of the series.
+  ! grep -q '^focus txtTeken' "$trace" || fail "the focus went into the grid"
+  verdicts=$(grep -c -E '^box (PRIMA !|OEPS ! FOUT !) \|' "$trace")
+  [ "$verdicts" -eq 10 ] || fail "$verdicts verdicts, not 10"
+  timeups=$(grep -c '^box OEPS ! FOUT ! | Je tijd is om !' "$trace" || true)
+  [ "$timeups" -eq 1 ] || fail "'Je tijd is om !' shown $timeups times for one time-up"
+  # After every verdict but the last, the focus came back to the answer box.
+  awk '/^closed (PRIMA !|OEPS ! FOUT !)$/ { if (++n < 10) pending = 1; next }
+       /^focus/ && pending { pending = 0; if ($0 != "focus txtAntwoord") bad++ }
+       END { exit (bad || n != 10) ? 1 : 0 }' "$trace" || fail "the focus was not in the answer box after a verdict"
+  lines=$(tr -cd '\n' < Data/scores1.dat | wc -c)
+  [ "$lines" -eq 10 ] || fail "the top-ten file has $lines lines"
+  echo "series: 10 verdicts, one time-up, focus never in the grid, top-ten file written"
+fi
+
+# The exit icon at its place in the icon bar, then the answer to the question.
 xdotool mousemove --window "$main" 285 525 click 1
-question=$(wait_for "the exit question" xdotool search --onlyvisible --name '^EINDE van KWOLTE\.$')
+question=$(wait_for "the exit question" own_window 'EINDE van KWOLTE\.')
 echo "exit question: $question"
 if [ "$scenario" = yes ]; then
   xdotool windowfocus --sync "$question" key alt+j
-  topten=$(wait_for "the top ten" xdotool search --onlyvisible --name '^  KWOLTE  -  DE TOP 10\.$')
+  topten=$(wait_for "the top ten" own_window '  KWOLTE  -  DE TOP 10\.')
   echo "top ten: $topten"
   sleep 0.5
   xdotool windowfocus --sync "$topten" key Return
 else
   xdotool windowfocus --sync "$question" key alt+n
 fi
-goodbye=$(wait_for "the goodbye window" xdotool search --onlyvisible --name '^  KWOLTE\.$')
+goodbye=$(wait_for "the goodbye window" own_window '  KWOLTE\.')
 echo "goodbye window: $goodbye"
 
 for _ in $(seq 1 100); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
-if kill -0 "$pid" 2>/dev/null; then echo "the program did not end" >&2; exit 1; fi
-wait "$pid"
-status=$?
+kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+status=0
+wait "$pid" || status=$?
+pid=
 echo "ended with status $status"
 exit "$status"

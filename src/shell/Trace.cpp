@@ -1,0 +1,20 @@
+#include "Trace.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace kwolte {
+
+Q_LOGGING_CATEGORY(lcBoxes, "kwolte.boxes", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcFocus, "kwolte.focus", QtWarningMsg)
+
+void traceFocus()
+{
+    if (!lcFocus().isDebugEnabled())
+        return;
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+        qCDebug(lcFocus).noquote() << "focus" << (now ? now->objectName() : QStringLiteral("-"));
+    });
+}
+
+} // namespace kwolte

@@ -154,10 +154,10 @@ void ScoreFileTest::read_data()
     QTest::newRow("an eleventh record is ignored") << ten + rec("Extra", "99", "2") << tenSlots();
     QTest::newRow("a trailing empty line is ignored") << ten + "\r\n" << tenSlots();
     QTest::newRow("lone LF line ends") << QByteArray(ten).replace("\r\n", "\n") << tenSlots();
-    QTest::newRow("a score that is not a number keeps the slot")
-        << rec("A", "5", "1") + rec("B", "vijf", "1") + rec("C", "3", "2") << oldSlotsWith({"A|5|1", "", "C|3|2"});
-    QTest::newRow("a level that is not a number keeps the slot")
-        << rec("A", "5", "1") + rec("B", "4", "") + rec("C", "3", "2") << oldSlotsWith({"A|5|1", "", "C|3|2"});
+    QTest::newRow("a score that is not a number is skipped")
+        << rec("A", "5", "1") + rec("B", "vijf", "1") + rec("C", "3", "2") << oldSlotsWith({"A|5|1", "C|3|2"});
+    QTest::newRow("a level that is not a number is skipped")
+        << rec("A", "5", "1") + rec("B", "4", "") + rec("C", "3", "2") << oldSlotsWith({"A|5|1", "C|3|2"});
     QTest::newRow("a comma inside the quotes belongs to the name")
         << rec("Jan, Piet", "4", "2") << oldSlotsWith({"Jan, Piet|4|2"});
     QTest::newRow("Windows-1252 name and a fraction")

@@ -87,8 +87,8 @@ int openNamed(int folderFd, const QByteArray& base, QByteArray& tempName)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempName = base + '.' + randomSuffix();
-        const int fd = ::openat(folderFd, tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                0666);
+        const int fd = ::openat(folderFd, tempName.constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -134,16 +134,17 @@ void AtomicSave::removeLeftovers(int folderFd) const
             continue;
         const int fd = ::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
-            continue;  // a symbolic link or something else we did not make
+            continue; // a symbolic link or something else we did not make
         const auto closeFd = qScopeGuard([fd] { ::close(fd); });
-        struct stat opened {}, listed {};
+        struct stat opened {
+        }, listed{};
         if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))
             continue;
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-            continue;  // a save that is still running
+            continue; // a save that is still running
         // Still the same file under that name, not one made since.
-        if (::fstatat(folderFd, name.constData(), &listed, AT_SYMLINK_NOFOLLOW) == 0
-            && listed.st_dev == opened.st_dev && listed.st_ino == opened.st_ino)
+        if (::fstatat(folderFd, name.constData(), &listed, AT_SYMLINK_NOFOLLOW) == 0 &&
+            listed.st_dev == opened.st_dev && listed.st_ino == opened.st_ino)
             ::unlinkat(folderFd, name.constData(), 0);
     }
 }
@@ -189,7 +190,7 @@ bool AtomicSave::save(const QByteArray& bytes)
     }
     if (::renameat(folderFd, tempName.constData(), folderFd, base.constData()) != 0)
         return dropNamed();
-    ::fsync(folderFd);  // the rename itself survives a power cut
+    ::fsync(folderFd); // the rename itself survives a power cut
     return true;
 }
 

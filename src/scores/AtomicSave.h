@@ -19,7 +19,7 @@ namespace kwolte {
 // A symbolic link in the file's place is replaced, never written through; the
 // permissions of the old file are kept.
 class AtomicSave {
-public:
+  public:
     static constexpr int SuffixLength = 6;
 
     AtomicSave(const QString& folder, const QString& fileName);
@@ -30,7 +30,7 @@ public:
     // True for a name a save of fileName gives its temporary file.
     static bool isLeftover(const QString& entry, const QString& fileName);
 
-private:
+  private:
     void removeLeftovers(int folderFd) const;
 
     QByteArray m_folder;

@@ -44,7 +44,7 @@ QString decode(const QByteArray& bytes)
     }
 
     QStringDecoder decoder(CodePage);
-    if (!decoder.isValid())  // a Qt built without ICU: Latin-1 is the nearest
+    if (!decoder.isValid()) // a Qt built without ICU: Latin-1 is the nearest
         return QString::fromLatin1(bytes);
     return decoder.decode(bytes);
 }
@@ -65,13 +65,19 @@ QByteArray encode(const QString& text)
     return out;
 }
 
-bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
-bool isFieldEnd(QChar c) { return c == u',' || isLineEnd(c); }
+bool isLineEnd(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+bool isFieldEnd(QChar c)
+{
+    return c == u',' || isLineEnd(c);
+}
 
 // Reads fields the way the file was always read: separated by commas or line
 // ends, a field that starts with a double quote runs to the next double quote.
 class FieldReader {
-public:
+  public:
     explicit FieldReader(const QString& text) : m_text(text) {}
 
     bool atEnd() const { return m_pos >= m_text.size(); }
@@ -119,7 +125,7 @@ public:
         return true;
     }
 
-private:
+  private:
     void skipSeparator()
     {
         if (atEnd())
@@ -173,10 +179,10 @@ void ScoreFile::parse(const QByteArray& bytes, ScoreTable& table)
         const qsizetype start = reader.pos();
         QString name, scoreField, levelField;
         if (!reader.next(name) || !reader.next(scoreField) || !reader.next(levelField))
-            return;  // cut short by the end of the file
+            return; // cut short by the end of the file
         double score = 0, level = 0;
-        const bool whole = toNumber(scoreField, score) && toNumber(levelField, level)
-                           && std::none_of(name.begin(), name.end(), isLineEnd);
+        const bool whole = toNumber(scoreField, score) && toNumber(levelField, level) &&
+                           std::none_of(name.begin(), name.end(), isLineEnd);
         if (whole) {
             table.set(++slot, name, score, level);
         } else {

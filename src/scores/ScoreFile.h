@@ -12,7 +12,7 @@ class ScoreTable;
 // A file in UTF-8 (with a byte-order mark, or valid UTF-8 holding more than
 // ASCII) is read as UTF-8, as an editor may have saved it.
 class ScoreFile {
-public:
+  public:
     // More than ten records never takes this much; a bigger file is read only
     // this far.
     static constexpr qint64 MaxBytes = 1 << 20;

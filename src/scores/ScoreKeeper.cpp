@@ -50,8 +50,8 @@ QStringList ScoreKeeper::recordCheck(const QString& name, double score, int leve
     QString player = name.isEmpty() ? ScoreTable::DefaultName : name;
     m_store.load(m_table);
 
-    const bool sameSeries = m_own.occurrence != 0 && m_own.name == player && m_own.level == level
-                            && score >= m_own.score;
+    const bool sameSeries =
+        m_own.occurrence != 0 && m_own.name == player && m_own.level == level && score >= m_own.score;
     if (!sameSeries)
         m_own = Entry();
 

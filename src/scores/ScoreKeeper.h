@@ -24,7 +24,7 @@ class ScoreStore;
 // else lies below it, since ties go below). When it is gone (outranked, or
 // removed by someone else) the score is entered again as a new entry.
 class ScoreKeeper {
-public:
+  public:
     explicit ScoreKeeper(const ScoreStore& store) : m_store(store) {}
 
     // A new series begins: the entry of the last one is no longer its own.
@@ -50,12 +50,12 @@ public:
 
     const ScoreTable& table() const { return m_table; }
 
-private:
+  private:
     struct Entry {
         QString name;
         double score = 0;
         double level = 0;
-        int occurrence = 0;  // 1 for the topmost identical entry; 0: none
+        int occurrence = 0; // 1 for the topmost identical entry; 0: none
     };
 
     // The slot of the series' entry in the table, or 0.

@@ -53,13 +53,13 @@ QString ScoreStore::userFileMoved() const
 {
     const QString file = userFile();
     const QString old = oldUserFile();
-    if (file.isEmpty() || old.isEmpty() || !QFileInfo(old).isFile() || QFileInfo(file).exists()
-        || QFileInfo(file).isSymLink())
+    if (file.isEmpty() || old.isEmpty() || !QFileInfo(old).isFile() || QFileInfo(file).exists() ||
+        QFileInfo(file).isSymLink())
         return file;
     // QFile::rename never replaces an existing file, so a copy of the program
     // that saved there in the meantime keeps its top ten.
     if (QDir().mkpath(QFileInfo(file).absolutePath()) && QFile::rename(old, file))
-        QDir().rmdir(QFileInfo(old).absolutePath());  // only when empty
+        QDir().rmdir(QFileInfo(old).absolutePath()); // only when empty
     return file;
 }
 

@@ -26,7 +26,7 @@ class ScoreTable;
 // a file found at that old place is moved to the new one the first time the
 // user's file is needed, unless the new place already holds a file.
 class ScoreStore {
-public:
+  public:
     // An empty userFolder means the user's data folder above.
     explicit ScoreStore(const AppPaths& paths, const QString& userFolder = QString());
 
@@ -44,7 +44,7 @@ public:
     // folder of its own was given.
     QString oldUserFile() const;
 
-private:
+  private:
     bool appFileWritable() const;
     // userFile(), after moving a file from the old place there.
     QString userFileMoved() const;

@@ -71,7 +71,7 @@ QStringList ScoreTable::lines() const
 QString ScoreTable::numberText(double value)
 {
     if (value == 0 || !std::isfinite(value))
-        return QStringLiteral("0");  // never "-0", "inf" or "nan"
+        return QStringLiteral("0"); // never "-0", "inf" or "nan"
     // 'g' would switch to "1e+20" from 1e15 on, and 15 digits would round
     // 1.7976931348623157e308 up to a number that overflows when read back.
     return QString::number(value, 'f', QLocale::FloatingPointShortest);

@@ -10,7 +10,7 @@ namespace kwolte {
 // The ten best scores in memory: slots 1 (best) to 10; slot 0 is never used.
 // A slot never filled holds an empty name, score 0 and level 0.
 class ScoreTable {
-public:
+  public:
     static constexpr int Slots = 10;
     // The name stored for a player who typed none.
     static const QString DefaultName;
@@ -39,7 +39,7 @@ public:
     // that is not finite; should one come here anyway it is written as "0".
     static QString numberText(double value);
 
-private:
+  private:
     std::array<QString, Slots + 1> m_names;
     std::array<double, Slots + 1> m_scores{};
     std::array<double, Slots + 1> m_levels{};

@@ -9,8 +9,8 @@
 #include <limits>
 
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace kwolte;
 
@@ -110,7 +110,7 @@ struct Folders {
 
 class ScoreFileTest : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase();
     void exactBytes();
     void read_data();
@@ -167,7 +167,8 @@ void ScoreFileTest::read_data()
     QTest::newRow("a trailing empty line is ignored") << ten + "\r\n" << tenSlots();
     QTest::newRow("lone LF line ends") << QByteArray(ten).replace("\r\n", "\n") << tenSlots();
     QTest::newRow("a score that is not a number is skipped")
-        << rec("A", "5", "1") + rec("B", "vijf", "1") + rec("C", "3", "2") << oldSlotsWith({"A|5|1", "C|3|2"});
+        << rec("A", "5", "1") + rec("B", "vijf", "1") + rec("C", "3", "2")
+        << oldSlotsWith({"A|5|1", "C|3|2"});
     QTest::newRow("a level that is not a number is skipped")
         << rec("A", "5", "1") + rec("B", "4", "") + rec("C", "3", "2") << oldSlotsWith({"A|5|1", "C|3|2"});
     QTest::newRow("a comma inside the quotes belongs to the name")
@@ -199,12 +200,13 @@ void ScoreFileTest::roundTrip_data()
     QTest::addColumn<QByteArray>("field");
     QTest::addColumn<QString>("readBack");
 
-    QTest::newRow("Zoë is one byte") << QStringLiteral("Zoë") << QByteArray("\"Zo\xEB\",") << QStringLiteral("Zoë");
+    QTest::newRow("Zoë is one byte") << QStringLiteral("Zoë") << QByteArray("\"Zo\xEB\",")
+                                     << QStringLiteral("Zoë");
     QTest::newRow("comma") << "Jan, Piet" << QByteArray("\"Jan, Piet\",") << "Jan, Piet";
     QTest::newRow("double quote becomes an apostrophe")
         << "Ann \"Annie\"" << QByteArray("\"Ann 'Annie'\",") << "Ann 'Annie'";
-    QTest::newRow("outside Windows-1252 becomes ?") << QStringLiteral("Li 李") << QByteArray("\"Li ?\",")
-                                                  << "Li ?";
+    QTest::newRow("outside Windows-1252 becomes ?")
+        << QStringLiteral("Li 李") << QByteArray("\"Li ?\",") << "Li ?";
 }
 
 void ScoreFileTest::roundTrip()
@@ -264,7 +266,7 @@ void ScoreFileTest::fallback()
     Folders f;
     const QString data = QFileInfo(f.appFile()).absolutePath();
     const QByteArray programBytes = rec("Bo", "7", "1");
-    QString locked;  // restored at the end, so the folder can be removed
+    QString locked; // restored at the end, so the folder can be removed
     if (damage == "data-file") {
         QVERIFY(writeFile(data, "not a folder"));
     } else if (damage == "file-folder") {
@@ -281,14 +283,15 @@ void ScoreFileTest::fallback()
     });
     if (!locked.isEmpty())
         QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
-    if (needsPermissions && (QFileInfo(locked).isDir() ? canCreateIn(locked) : QFile(locked).open(QIODevice::Append)))
+    if (needsPermissions &&
+        (QFileInfo(locked).isDir() ? canCreateIn(locked) : QFile(locked).open(QIODevice::Append)))
         QSKIP("file permissions are not enforced for this user (root)");
 
     ScoreStore store(f.paths(), f.user());
     QCOMPARE(store.activeFile(), QDir::toNativeSeparators(f.userFile()));
 
     ScoreTable t;
-    store.load(t);  // never fails hard, whatever lies there
+    store.load(t); // never fails hard, whatever lies there
     QCOMPARE(t.name(1), readsProgramFileFirst ? QStringLiteral("Bo") : QString());
 
     QString player = QStringLiteral("Ann");
@@ -307,17 +310,18 @@ void ScoreFileTest::defaultUserFolder()
 {
     // Without a folder of its own the store uses "kwolte" in the user's data
     // folder; test mode keeps that away from the real one.
-    const QString expected = QDir::toNativeSeparators(
-        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath("kwolte/scores1.dat"));
+    const QString expected =
+        QDir::toNativeSeparators(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                     .filePath("kwolte/scores1.dat"));
     QVERIFY(expected.contains(QStringLiteral(".qttest")));
     QCOMPARE(ScoreStore(AppPaths{"/nonexistent", "/nonexistent"}).userFile(), expected);
 }
 
 void ScoreFileTest::oldUserFolder_data()
 {
-    QTest::addColumn<QByteArray>("oldBytes");  // empty: no file at the old place
-    QTest::addColumn<QByteArray>("newBytes");  // empty: none at the new place
-    QTest::addColumn<QString>("firstName");    // slot 1 after the first load
+    QTest::addColumn<QByteArray>("oldBytes"); // empty: no file at the old place
+    QTest::addColumn<QByteArray>("newBytes"); // empty: none at the new place
+    QTest::addColumn<QString>("firstName");   // slot 1 after the first load
 
     QTest::newRow("an old file moves") << rec("Old", "9", "1") << QByteArray() << "Old";
     QTest::newRow("a new file is never replaced") << rec("Old", "9", "1") << rec("New", "8", "2") << "New";
@@ -378,20 +382,31 @@ void ScoreFileTest::oldUserFolder()
 void ScoreFileTest::leftovers_data()
 {
     QTest::addColumn<QString>("entry");
-    QTest::addColumn<QString>("kind");  // file, locked, folder, link
+    QTest::addColumn<QString>("kind"); // file, locked, folder, link
     QTest::addColumn<bool>("removed");
 
-    QTest::newRow("a save killed before its rename") << "scores1.dat.Ab12Cd" << "file" << true;
-    QTest::newRow("all letters") << "scores1.dat.qwErTy" << "file" << true;
-    QTest::newRow("a save still running (locked)") << "scores1.dat.Ab12Cd" << "locked" << false;
-    QTest::newRow("five characters") << "scores1.dat.Ab12C" << "file" << false;
-    QTest::newRow("seven characters") << "scores1.dat.Ab12Cde" << "file" << false;
-    QTest::newRow("not a letter or digit") << "scores1.dat.Ab-2Cd" << "file" << false;
-    QTest::newRow("another file's") << "scores2.dat.Ab12Cd" << "file" << false;
-    QTest::newRow("other case") << "Scores1.dat.Ab12Cd" << "file" << false;
-    QTest::newRow("a backup") << "scores1.dat.bak" << "file" << false;
-    QTest::newRow("a folder") << "scores1.dat.Ab12Cd" << "folder" << false;
-    QTest::newRow("a symbolic link") << "scores1.dat.Ab12Cd" << "link" << false;
+    QTest::newRow("a save killed before its rename") << "scores1.dat.Ab12Cd"
+                                                     << "file" << true;
+    QTest::newRow("all letters") << "scores1.dat.qwErTy"
+                                 << "file" << true;
+    QTest::newRow("a save still running (locked)") << "scores1.dat.Ab12Cd"
+                                                   << "locked" << false;
+    QTest::newRow("five characters") << "scores1.dat.Ab12C"
+                                     << "file" << false;
+    QTest::newRow("seven characters") << "scores1.dat.Ab12Cde"
+                                      << "file" << false;
+    QTest::newRow("not a letter or digit") << "scores1.dat.Ab-2Cd"
+                                           << "file" << false;
+    QTest::newRow("another file's") << "scores2.dat.Ab12Cd"
+                                    << "file" << false;
+    QTest::newRow("other case") << "Scores1.dat.Ab12Cd"
+                                << "file" << false;
+    QTest::newRow("a backup") << "scores1.dat.bak"
+                              << "file" << false;
+    QTest::newRow("a folder") << "scores1.dat.Ab12Cd"
+                              << "folder" << false;
+    QTest::newRow("a symbolic link") << "scores1.dat.Ab12Cd"
+                                     << "link" << false;
 }
 
 void ScoreFileTest::leftovers()
@@ -429,8 +444,10 @@ void ScoreFileTest::leftovers()
     if (!removed)
         expected << entry;
     expected.sort();
-    QCOMPARE(QDir(QFileInfo(f.appFile()).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
-             expected);
+    QCOMPARE(
+        QDir(QFileInfo(f.appFile()).absolutePath())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+        expected);
 }
 
 void ScoreFileTest::oddFile_data()
@@ -497,7 +514,7 @@ void ScoreFileTest::numbers()
 
     ScoreTable back;
     QVERIFY(store.load(back));
-    QCOMPARE(back.score(1), score);  // exactly, not fuzzily
+    QCOMPARE(back.score(1), score); // exactly, not fuzzily
     QVERIFY(back.score(1) == score);
 }
 

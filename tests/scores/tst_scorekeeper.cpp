@@ -53,7 +53,7 @@ const QString Before = QStringLiteral("X:20:1 Y:15:2 Z:9:1 W:6:2 V:4:1 U:2:2 T:1
 
 class ScoreKeeperTest : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void series_data();
     void series();
     void damagedFile_data();
@@ -184,28 +184,37 @@ void ScoreKeeperTest::series()
 // A damaged file, then one check of "Ann" with 16 points at level 1.
 void ScoreKeeperTest::damagedFile_data()
 {
-    QTest::addColumn<QString>("fixtureName");  // empty: no file at all
+    QTest::addColumn<QString>("fixtureName"); // empty: no file at all
     QTest::addColumn<QString>("after");
 
-    const QString nine = QStringLiteral("A:30:1 B:25:2 D:20:1 E:18:2 Ann:16:1 F:15:1 G:12:1 H:10:2 I:8:1 J:6:1");
+    const QString nine =
+        QStringLiteral("A:30:1 B:25:2 D:20:1 E:18:2 Ann:16:1 F:15:1 G:12:1 H:10:2 I:8:1 J:6:1");
     QTest::newRow("missing") << QString() << "Ann:16:1";
-    QTest::newRow("empty") << "empty.dat" << "Ann:16:1";
-    QTest::newRow("garbage") << "garbage.dat" << "Ann:16:1";
-    QTest::newRow("truncated in a record") << "truncated.dat" << "A:30:1 B:25:2 Ann:16:1";
+    QTest::newRow("empty") << "empty.dat"
+                           << "Ann:16:1";
+    QTest::newRow("garbage") << "garbage.dat"
+                             << "Ann:16:1";
+    QTest::newRow("truncated in a record") << "truncated.dat"
+                                           << "A:30:1 B:25:2 Ann:16:1";
     // A record that does not parse takes no slot: kept as an empty slot (0)
     // it sat above the lower scores and 16 went in there.
     QTest::newRow("a score that is not a number") << "damaged-score.dat" << nine;
     QTest::newRow("a level that is not a number") << "damaged-level.dat" << nine;
     QTest::newRow("a score that overflows") << "overflow.dat" << nine;
-    QTest::newRow("inf and nan") << "not-finite.dat" << "A:30:1 B:25:2 Ann:16:1";
-    QTest::newRow("a field missing") << "missing-field.dat" << "A:30:1 B:25:2 Ann:16:1";
-    QTest::newRow("a quote never closed") << "quote-not-closed.dat" << "A:30:1 B:25:2 Ann:16:1";
-    QTest::newRow("an exponent from an earlier version")
-        << "exponent.dat" << "Big:100000000000000000000:2 A:30:1 Ann:16:1";
+    QTest::newRow("inf and nan") << "not-finite.dat"
+                                 << "A:30:1 B:25:2 Ann:16:1";
+    QTest::newRow("a field missing") << "missing-field.dat"
+                                     << "A:30:1 B:25:2 Ann:16:1";
+    QTest::newRow("a quote never closed") << "quote-not-closed.dat"
+                                          << "A:30:1 B:25:2 Ann:16:1";
+    QTest::newRow("an exponent from an earlier version") << "exponent.dat"
+                                                         << "Big:100000000000000000000:2 A:30:1 Ann:16:1";
     QTest::newRow("Windows-1252") << "windows-1252.dat" << QStringLiteral("Ann:16:1 Zoë:9:1 Bo:3:2");
     QTest::newRow("UTF-8") << "utf8.dat" << QStringLiteral("Ann:16:1 Zoë:9:1 Bo:3:2");
-    QTest::newRow("UTF-8 with a byte-order mark") << "utf8-bom.dat" << QStringLiteral("Ann:16:1 Zoë:9:1 Bo:3:2");
-    QTest::newRow("ASCII with a byte-order mark") << "utf8-bom-ascii.dat" << "Ann:16:1 Ann:9:1 Bo:3:2";
+    QTest::newRow("UTF-8 with a byte-order mark")
+        << "utf8-bom.dat" << QStringLiteral("Ann:16:1 Zoë:9:1 Bo:3:2");
+    QTest::newRow("ASCII with a byte-order mark") << "utf8-bom-ascii.dat"
+                                                  << "Ann:16:1 Ann:9:1 Bo:3:2";
 }
 
 void ScoreKeeperTest::damagedFile()

@@ -11,7 +11,7 @@ using namespace kwolte;
 
 class ScoreKillTest : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void killDuringSave();
 };
 
@@ -75,7 +75,8 @@ void ScoreKillTest::killDuringSave()
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
         const QByteArray now = readFile(file);
-        QVERIFY2(now == a || now == b, qPrintable(QStringLiteral("kill %1: %2 bytes").arg(i).arg(now.size())));
+        QVERIFY2(now == a || now == b,
+                 qPrintable(QStringLiteral("kill %1: %2 bytes").arg(i).arg(now.size())));
         (now == a ? sawA : sawB)++;
         leftoversSeen += leftoversIn(data).size();
 

@@ -1,17 +1,22 @@
 #include "ScoreFile.h"
 
+#include "AtomicSave.h"
 #include "ScoreTable.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kwolte {
@@ -20,10 +25,26 @@ namespace {
 
 const char* const CodePage = "windows-1252";
 
+// A file from a modern editor may be UTF-8, with or without a byte-order
+// mark; everything this program ever wrote is Windows-1252. Bytes that are
+// valid UTF-8 and hold something beyond ASCII are taken as UTF-8: as
+// Windows-1252 they would be names like "ZoÃ«", which nobody types.
 QString decode(const QByteArray& bytes)
 {
+    const QByteArray bom("\xEF\xBB\xBF");
+    if (bytes.startsWith(bom))
+        return QString::fromUtf8(bytes.mid(bom.size()));
+
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+    if (!ascii) {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+
     QStringDecoder decoder(CodePage);
-    if (!decoder.isValid())  // a Qt built without ICU: Latin-1 is the nearest
+    if (!decoder.isValid()) // a Qt built without ICU: Latin-1 is the nearest
         return QString::fromLatin1(bytes);
     return decoder.decode(bytes);
 }
@@ -44,16 +65,32 @@ QByteArray encode(const QString& text)
     return out;
 }
 
-bool isFieldEnd(QChar c) { return c == u',' || c == u'\r' || c == u'\n'; }
-bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
+bool isLineEnd(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+bool isFieldEnd(QChar c)
+{
+    return c == u',' || isLineEnd(c);
+}
 
 // Reads fields the way the file was always read: separated by commas or line
 // ends, a field that starts with a double quote runs to the next double quote.
 class FieldReader {
-public:
+  public:
     explicit FieldReader(const QString& text) : m_text(text) {}
 
     bool atEnd() const { return m_pos >= m_text.size(); }
+    qsizetype pos() const { return m_pos; }
+
+    // Moves to the start of the line after the one that holds `from`.
+    void nextLineAfter(qsizetype from)
+    {
+        m_pos = from;
+        while (!atEnd() && !isLineEnd(m_text[m_pos]))
+            ++m_pos;
+        skipSeparator();
+    }
 
     // Blank lines between records, or after the last one, hold no record.
     void skipBlankLines()
@@ -88,7 +125,7 @@ public:
         return true;
     }
 
-private:
+  private:
     void skipSeparator()
     {
         if (atEnd())
@@ -139,13 +176,22 @@ void ScoreFile::parse(const QByteArray& bytes, ScoreTable& table)
         reader.skipBlankLines();
         if (reader.atEnd())
             break;
-        ++slot;
+        const qsizetype start = reader.pos();
         QString name, scoreField, levelField;
         if (!reader.next(name) || !reader.next(scoreField) || !reader.next(levelField))
-            return;  // cut short by the end of the file
+            return; // cut short by the end of the file
         double score = 0, level = 0;
-        if (toNumber(scoreField, score) && toNumber(levelField, level))
-            table.set(slot, name, score, level);
+        const bool whole = toNumber(scoreField, score) && toNumber(levelField, level) &&
+                           std::none_of(name.begin(), name.end(), isLineEnd);
+        if (whole) {
+            table.set(++slot, name, score, level);
+        } else {
+            // Dropped without taking a slot: kept as an empty slot it would sit
+            // among the scores as a 0 and every new score would go in above it.
+            // The fields may have run out of line (a missing field, a quote
+            // never closed), so reading goes on at the next line.
+            reader.nextLineAfter(start);
+        }
     }
 }
 
@@ -163,28 +209,38 @@ QByteArray ScoreFile::format(const ScoreTable& table)
 
 bool ScoreFile::read(const QString& path, ScoreTable& table)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Non-blocking and only a regular file: a FIFO or a device put in its place
+    // must not hang the program or feed it endless bytes.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    parse(file.read(MaxBytes), table);
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+
+    QByteArray bytes;
+    char buffer[16384];
+    while (bytes.size() < MaxBytes) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        bytes.append(buffer, n);
+    }
+    parse(bytes.left(MaxBytes), table);
     return true;
 }
 
 bool ScoreFile::write(const QString& path, const ScoreTable& table)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = format(table);
-    // Flush and sync before commit(): Qt 6.4's commit() ignores a flush that
-    // fails (a full disk) and renames the cut-short file over the old one.
-    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return AtomicSave(info.absolutePath(), info.fileName()).save(format(table));
 }
 
 } // namespace kwolte

@@ -2,26 +2,47 @@
 
 #include "ScoreStore.h"
 
+#include <cmath>
+
 namespace kwolte {
 
-QStringList ScoreKeeper::toonScores()
+namespace {
+
+bool holds(const ScoreTable& t, int slot, const QString& name, double score, double level)
 {
-    m_store.load(m_table);
-    return m_table.lines();
+    return t.name(slot) == name && t.score(slot) == score && t.level(slot) == level;
 }
 
-void ScoreKeeper::voegScoreToe(QString& strNaam, double score, double niveau)
+} // namespace
+
+void ScoreKeeper::startSeries()
 {
-    m_table.insert(strNaam, score, niveau);
+    m_own = Entry();
 }
 
-QStringList ScoreKeeper::recordCheck(const QString& name, double score, int level)
+int ScoreKeeper::findOwn() const
 {
-    QString player = name;
-    toonScores();
-    voegScoreToe(player, score, level);
-    bewaarScores();
-    return toonScores();
+    if (m_own.occurrence == 0)
+        return 0;
+    int seen = 0;
+    for (int i = 1; i <= ScoreTable::Slots; ++i) {
+        if (holds(m_table, i, m_own.name, m_own.score, m_own.level) && ++seen == m_own.occurrence)
+            return i;
+    }
+    return 0;
+}
+
+void ScoreKeeper::rememberOwn(int slot)
+{
+    if (slot == 0) {
+        m_own = Entry();
+        return;
+    }
+    m_own = {m_table.name(slot), m_table.score(slot), m_table.level(slot), 0};
+    for (int i = 1; i <= slot; ++i) {
+        if (holds(m_table, i, m_own.name, m_own.score, m_own.level))
+            ++m_own.occurrence;
+    }
 }
 
 void ScoreKeeper::bewaarScores()

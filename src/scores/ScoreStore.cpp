@@ -3,6 +3,7 @@
 #include "ScoreFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -11,6 +12,9 @@ namespace kwolte {
 namespace {
 const QString DataFolder = QStringLiteral("Data");
 const QString FileName = QStringLiteral("scores1.dat");
+const QString UserFolder = QStringLiteral("kwolte");
+// Where earlier versions kept it: the organisation's and the program's name.
+const QString OldUserFolder = QStringLiteral("kwolte/kwolte");
 } // namespace
 
 ScoreStore::ScoreStore(const AppPaths& paths, const QString& userFolder)
@@ -18,15 +22,45 @@ ScoreStore::ScoreStore(const AppPaths& paths, const QString& userFolder)
 {
 }
 
+namespace {
+
+QString userDataFolder(const QString& sub)
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return data.isEmpty() ? QString() : QDir(data).filePath(sub);
+}
+
+} // namespace
+
 QString ScoreStore::userFile() const
 {
-    // Looked up when needed: the application's name decides the folder.
-    const QString folder = m_userFolder.isEmpty()
-                               ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                               : m_userFolder;
+    // Looked up when needed, so the environment of the moment decides.
+    const QString folder = m_userFolder.isEmpty() ? userDataFolder(UserFolder) : m_userFolder;
     if (folder.isEmpty())
         return QString();
     return QDir::toNativeSeparators(QDir(folder).filePath(FileName));
+}
+
+QString ScoreStore::oldUserFile() const
+{
+    const QString folder = m_userFolder.isEmpty() ? userDataFolder(OldUserFolder) : QString();
+    if (folder.isEmpty())
+        return QString();
+    return QDir::toNativeSeparators(QDir(folder).filePath(FileName));
+}
+
+QString ScoreStore::userFileMoved() const
+{
+    const QString file = userFile();
+    const QString old = oldUserFile();
+    if (file.isEmpty() || old.isEmpty() || !QFileInfo(old).isFile() || QFileInfo(file).exists() ||
+        QFileInfo(file).isSymLink())
+        return file;
+    // QFile::rename never replaces an existing file, so a copy of the program
+    // that saved there in the meantime keeps its top ten.
+    if (QDir().mkpath(QFileInfo(file).absolutePath()) && QFile::rename(old, file))
+        QDir().rmdir(QFileInfo(old).absolutePath()); // only when empty
+    return file;
 }
 
 bool ScoreStore::appFileWritable() const
@@ -48,9 +82,9 @@ QString ScoreStore::activeFile() const
 
 bool ScoreStore::load(ScoreTable& table) const
 {
-    const QString file = activeFile();
-    if (file == m_appFile)
-        return ScoreFile::read(file, table);
+    if (appFileWritable())
+        return ScoreFile::read(m_appFile, table);
+    const QString file = userFileMoved();
     if (!file.isEmpty() && QFileInfo::exists(file))
         return ScoreFile::read(file, table);
     return ScoreFile::read(m_appFile, table);
@@ -58,7 +92,7 @@ bool ScoreStore::load(ScoreTable& table) const
 
 bool ScoreStore::save(const ScoreTable& table) const
 {
-    const QString file = activeFile();
+    const QString file = appFileWritable() ? m_appFile : userFileMoved();
     return !file.isEmpty() && ScoreFile::write(file, table);
 }
 

@@ -20,10 +20,14 @@ class ScoreTable;
 //     the program's folder holds.
 // Nothing is ever reported to the player: a top ten that cannot be read is an
 // unchanged table, one that cannot be saved keeps the old file.
+//
+// The user's folder is "kwolte" in the user's data folder ($XDG_DATA_HOME, by
+// default ~/.local/share/kwolte). Earlier versions used kwolte/kwolte there;
+// a file found at that old place is moved to the new one the first time the
+// user's file is needed, unless the new place already holds a file.
 class ScoreStore {
-public:
-    // An empty userFolder means the platform's application data folder
-    // (QStandardPaths::AppDataLocation).
+  public:
+    // An empty userFolder means the user's data folder above.
     explicit ScoreStore(const AppPaths& paths, const QString& userFolder = QString());
 
     QString appFile() const { return m_appFile; }
@@ -36,8 +40,14 @@ public:
     // Replaces the file with slots 1 to 10; false when the old file stayed.
     bool save(const ScoreTable& table) const;
 
-private:
+    // The file earlier versions kept in the user's data folder; empty when a
+    // folder of its own was given.
+    QString oldUserFile() const;
+
+  private:
     bool appFileWritable() const;
+    // userFile(), after moving a file from the old place there.
+    QString userFileMoved() const;
 
     QString m_appPath;
     QString m_appFile;

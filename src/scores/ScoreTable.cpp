@@ -1,5 +1,9 @@
 #include "ScoreTable.h"
 
+#include <QLocale>
+
+#include <cmath>
+
 namespace kwolte {
 
 const QString ScoreTable::DefaultName = QStringLiteral("vriendje");
@@ -16,6 +20,8 @@ int ScoreTable::insert(QString& playerName, double score, double level)
     if (playerName.isEmpty())
         playerName = DefaultName;
 
+    if (!std::isfinite(score) || !std::isfinite(level))
+        return 0;
     // Equal to slot 10 is not enough; so a 0 never enters while empty slots hold 0.
     if (!(score > m_scores[Slots]))
         return 0;
@@ -31,6 +37,13 @@ int ScoreTable::insert(QString& playerName, double score, double level)
     }
     set(p, playerName, score, level);
     return p;
+}
+
+void ScoreTable::remove(int slot)
+{
+    for (int i = slot; i < Slots; ++i)
+        set(i, m_names.at(i + 1), m_scores.at(i + 1), m_levels.at(i + 1));
+    set(Slots, QString(), 0, 0);
 }
 
 QString ScoreTable::line(int slot) const
@@ -57,11 +70,11 @@ QStringList ScoreTable::lines() const
 
 QString ScoreTable::numberText(double value)
 {
-    if (value == 0)
-        return QStringLiteral("0");  // never "-0"
-    // 'g' with 15 digits writes whole numbers below 1e15 as plain digits and
-    // rounds away binary noise such as 0.30000000000000004.
-    return QString::number(value, 'g', 15);
+    if (value == 0 || !std::isfinite(value))
+        return QStringLiteral("0"); // never "-0", "inf" or "nan"
+    // 'g' would switch to "1e+20" from 1e15 on, and 15 digits would round
+    // 1.7976931348623157e308 up to a number that overflows when read back.
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 } // namespace kwolte

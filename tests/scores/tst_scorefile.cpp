@@ -6,7 +6,11 @@
 #include <QtTest>
 
 #include <csignal>
+#include <limits>
+
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace kwolte;
 
@@ -106,7 +110,7 @@ struct Folders {
 
 class ScoreFileTest : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase();
     void exactBytes();
     void read_data();
@@ -117,6 +121,14 @@ private Q_SLOTS:
     void fallback_data();
     void fallback();
     void defaultUserFolder();
+    void oldUserFolder_data();
+    void oldUserFolder();
+    void leftovers_data();
+    void leftovers();
+    void oddFile_data();
+    void oddFile();
+    void numbers_data();
+    void numbers();
     void interruptedSaveKeepsOldFile();
     void keeperFirstAnswer();
     void keeperFourRecords();
@@ -154,10 +166,11 @@ void ScoreFileTest::read_data()
     QTest::newRow("an eleventh record is ignored") << ten + rec("Extra", "99", "2") << tenSlots();
     QTest::newRow("a trailing empty line is ignored") << ten + "\r\n" << tenSlots();
     QTest::newRow("lone LF line ends") << QByteArray(ten).replace("\r\n", "\n") << tenSlots();
-    QTest::newRow("a score that is not a number keeps the slot")
-        << rec("A", "5", "1") + rec("B", "vijf", "1") + rec("C", "3", "2") << oldSlotsWith({"A|5|1", "", "C|3|2"});
-    QTest::newRow("a level that is not a number keeps the slot")
-        << rec("A", "5", "1") + rec("B", "4", "") + rec("C", "3", "2") << oldSlotsWith({"A|5|1", "", "C|3|2"});
+    QTest::newRow("a score that is not a number is skipped")
+        << rec("A", "5", "1") + rec("B", "vijf", "1") + rec("C", "3", "2")
+        << oldSlotsWith({"A|5|1", "C|3|2"});
+    QTest::newRow("a level that is not a number is skipped")
+        << rec("A", "5", "1") + rec("B", "4", "") + rec("C", "3", "2") << oldSlotsWith({"A|5|1", "C|3|2"});
     QTest::newRow("a comma inside the quotes belongs to the name")
         << rec("Jan, Piet", "4", "2") << oldSlotsWith({"Jan, Piet|4|2"});
     QTest::newRow("Windows-1252 name and a fraction")
@@ -187,12 +200,13 @@ void ScoreFileTest::roundTrip_data()
     QTest::addColumn<QByteArray>("field");
     QTest::addColumn<QString>("readBack");
 
-    QTest::newRow("Zoë is one byte") << QStringLiteral("Zoë") << QByteArray("\"Zo\xEB\",") << QStringLiteral("Zoë");
+    QTest::newRow("Zoë is one byte") << QStringLiteral("Zoë") << QByteArray("\"Zo\xEB\",")
+                                     << QStringLiteral("Zoë");
     QTest::newRow("comma") << "Jan, Piet" << QByteArray("\"Jan, Piet\",") << "Jan, Piet";
     QTest::newRow("double quote becomes an apostrophe")
         << "Ann \"Annie\"" << QByteArray("\"Ann 'Annie'\",") << "Ann 'Annie'";
-    QTest::newRow("outside Windows-1252 becomes ?") << QStringLiteral("Li 李") << QByteArray("\"Li ?\",")
-                                                  << "Li ?";
+    QTest::newRow("outside Windows-1252 becomes ?")
+        << QStringLiteral("Li 李") << QByteArray("\"Li ?\",") << "Li ?";
 }
 
 void ScoreFileTest::roundTrip()
@@ -252,7 +266,7 @@ void ScoreFileTest::fallback()
     Folders f;
     const QString data = QFileInfo(f.appFile()).absolutePath();
     const QByteArray programBytes = rec("Bo", "7", "1");
-    QString locked;  // restored at the end, so the folder can be removed
+    QString locked; // restored at the end, so the folder can be removed
     if (damage == "data-file") {
         QVERIFY(writeFile(data, "not a folder"));
     } else if (damage == "file-folder") {
@@ -269,14 +283,15 @@ void ScoreFileTest::fallback()
     });
     if (!locked.isEmpty())
         QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
-    if (needsPermissions && (QFileInfo(locked).isDir() ? canCreateIn(locked) : QFile(locked).open(QIODevice::Append)))
+    if (needsPermissions &&
+        (QFileInfo(locked).isDir() ? canCreateIn(locked) : QFile(locked).open(QIODevice::Append)))
         QSKIP("file permissions are not enforced for this user (root)");
 
     ScoreStore store(f.paths(), f.user());
     QCOMPARE(store.activeFile(), QDir::toNativeSeparators(f.userFile()));
 
     ScoreTable t;
-    store.load(t);  // never fails hard, whatever lies there
+    store.load(t); // never fails hard, whatever lies there
     QCOMPARE(t.name(1), readsProgramFileFirst ? QStringLiteral("Bo") : QString());
 
     QString player = QStringLiteral("Ann");
@@ -293,12 +308,214 @@ void ScoreFileTest::fallback()
 
 void ScoreFileTest::defaultUserFolder()
 {
-    // Without a folder of its own the store uses the platform's data folder;
-    // test mode keeps that away from the real one.
-    const QString expected = QDir::toNativeSeparators(
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("scores1.dat"));
+    // Without a folder of its own the store uses "kwolte" in the user's data
+    // folder; test mode keeps that away from the real one.
+    const QString expected =
+        QDir::toNativeSeparators(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                     .filePath("kwolte/scores1.dat"));
     QVERIFY(expected.contains(QStringLiteral(".qttest")));
     QCOMPARE(ScoreStore(AppPaths{"/nonexistent", "/nonexistent"}).userFile(), expected);
+}
+
+void ScoreFileTest::oldUserFolder_data()
+{
+    QTest::addColumn<QByteArray>("oldBytes"); // empty: no file at the old place
+    QTest::addColumn<QByteArray>("newBytes"); // empty: none at the new place
+    QTest::addColumn<QString>("firstName");   // slot 1 after the first load
+
+    QTest::newRow("an old file moves") << rec("Old", "9", "1") << QByteArray() << "Old";
+    QTest::newRow("a new file is never replaced") << rec("Old", "9", "1") << rec("New", "8", "2") << "New";
+    QTest::newRow("nothing anywhere") << QByteArray() << QByteArray() << "";
+}
+
+void ScoreFileTest::oldUserFolder()
+{
+    QFETCH(QByteArray, oldBytes);
+    QFETCH(QByteArray, newBytes);
+    QFETCH(QString, firstName);
+
+    // The real lookup, with the user's data folder in a temporary one.
+    QTemporaryDir home;
+    const QByteArray savedXdg = qgetenv("XDG_DATA_HOME");
+    const bool hadXdg = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    QStandardPaths::setTestModeEnabled(false);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    const auto restore = qScopeGuard([&] {
+        if (hadXdg)
+            qputenv("XDG_DATA_HOME", savedXdg);
+        else
+            qunsetenv("XDG_DATA_HOME");
+        QStandardPaths::setTestModeEnabled(true);
+    });
+
+    const QString oldFile = home.filePath(QStringLiteral("kwolte/kwolte/scores1.dat"));
+    const QString newFile = home.filePath(QStringLiteral("kwolte/scores1.dat"));
+    if (!oldBytes.isEmpty())
+        QVERIFY(writeFile(oldFile, oldBytes));
+    if (!newBytes.isEmpty())
+        QVERIFY(writeFile(newFile, newBytes));
+
+    // Data is a file, so the program's folder cannot hold the top ten.
+    Folders f;
+    QVERIFY(writeFile(QFileInfo(f.appFile()).absolutePath(), "not a folder"));
+    ScoreStore store(f.paths());
+    QCOMPARE(store.activeFile(), QDir::toNativeSeparators(newFile));
+    QCOMPARE(store.oldUserFile(), QDir::toNativeSeparators(oldFile));
+
+    ScoreTable t;
+    store.load(t);
+    QCOMPARE(t.name(1), firstName);
+    const bool moved = !oldBytes.isEmpty() && newBytes.isEmpty();
+    QCOMPARE(QFileInfo::exists(oldFile), !oldBytes.isEmpty() && !moved);
+    QCOMPARE(QDir(home.filePath(QStringLiteral("kwolte/kwolte"))).exists(), !oldBytes.isEmpty() && !moved);
+    if (!newBytes.isEmpty())
+        QCOMPARE(readFile(newFile), newBytes);
+
+    QString player = QStringLiteral("Ann");
+    t.insert(player, 12, 1);
+    QVERIFY(store.save(t));
+    QCOMPARE(readFile(newFile), ScoreFile::format(t));
+    if (!moved && !oldBytes.isEmpty())
+        QCOMPARE(readFile(oldFile), oldBytes);
+}
+
+void ScoreFileTest::leftovers_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("kind"); // file, locked, folder, link
+    QTest::addColumn<bool>("removed");
+
+    QTest::newRow("a save killed before its rename") << "scores1.dat.Ab12Cd"
+                                                     << "file" << true;
+    QTest::newRow("all letters") << "scores1.dat.qwErTy"
+                                 << "file" << true;
+    QTest::newRow("a save still running (locked)") << "scores1.dat.Ab12Cd"
+                                                   << "locked" << false;
+    QTest::newRow("five characters") << "scores1.dat.Ab12C"
+                                     << "file" << false;
+    QTest::newRow("seven characters") << "scores1.dat.Ab12Cde"
+                                      << "file" << false;
+    QTest::newRow("not a letter or digit") << "scores1.dat.Ab-2Cd"
+                                           << "file" << false;
+    QTest::newRow("another file's") << "scores2.dat.Ab12Cd"
+                                    << "file" << false;
+    QTest::newRow("other case") << "Scores1.dat.Ab12Cd"
+                                << "file" << false;
+    QTest::newRow("a backup") << "scores1.dat.bak"
+                              << "file" << false;
+    QTest::newRow("a folder") << "scores1.dat.Ab12Cd"
+                              << "folder" << false;
+    QTest::newRow("a symbolic link") << "scores1.dat.Ab12Cd"
+                                     << "link" << false;
+}
+
+void ScoreFileTest::leftovers()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, kind);
+    QFETCH(bool, removed);
+
+    Folders f;
+    QVERIFY(writeFile(f.appFile(), tenRecords()));
+    const QString path = QDir(QFileInfo(f.appFile()).absolutePath()).filePath(entry);
+    const QString outside = f.tmp.filePath(QStringLiteral("outside.txt"));
+    QVERIFY(writeFile(outside, "keep me"));
+    QFile held(path);
+    if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == "link") {
+        QVERIFY(QFile::link(outside, path));
+    } else {
+        QVERIFY(writeFile(path, tenRecords()));
+        if (kind == "locked") {
+            QVERIFY(held.open(QIODevice::ReadOnly));
+            QCOMPARE(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+        }
+    }
+
+    ScoreTable t;
+    t.set(1, QStringLiteral("Ann"), 5, 1);
+    QVERIFY(ScoreStore(f.paths(), f.user()).save(t));
+    QCOMPARE(readFile(f.appFile()), ScoreFile::format(t));
+    QCOMPARE(QFileInfo(path).exists() || QFileInfo(path).isSymLink(), !removed);
+    QCOMPARE(readFile(outside), QByteArray("keep me"));
+    // The save itself leaves nothing behind.
+    QStringList expected{"scores1.dat"};
+    if (!removed)
+        expected << entry;
+    expected.sort();
+    QCOMPARE(
+        QDir(QFileInfo(f.appFile()).absolutePath())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+        expected);
+}
+
+void ScoreFileTest::oddFile_data()
+{
+    QTest::addColumn<QString>("kind");
+
+    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("a link to a device") << "device";
+    QTest::newRow("a link to nowhere") << "dangling";
+}
+
+void ScoreFileTest::oddFile()
+{
+    QFETCH(QString, kind);
+
+    // Something other than a file in its place: read as no file (never hang
+    // on a FIFO), and the save puts a regular file there.
+    Folders f;
+    QDir().mkpath(QFileInfo(f.appFile()).absolutePath());
+    const QByteArray path = QFile::encodeName(f.appFile());
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    else if (kind == "device")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), f.appFile()));
+    else
+        QVERIFY(QFile::link(f.tmp.filePath(QStringLiteral("nowhere")), f.appFile()));
+
+    ScoreTable t = oldTable();
+    QVERIFY(!ScoreFile::read(f.appFile(), t));
+    QCOMPARE(slotsOf(t), slotsOf(oldTable()));
+
+    QVERIFY(ScoreFile::write(f.appFile(), t));
+    QVERIFY(QFileInfo(f.appFile()).isFile() && !QFileInfo(f.appFile()).isSymLink());
+    QCOMPARE(readFile(f.appFile()), ScoreFile::format(t));
+    QVERIFY(!QFileInfo::exists(f.tmp.filePath(QStringLiteral("nowhere"))));
+}
+
+void ScoreFileTest::numbers_data()
+{
+    QTest::addColumn<double>("score");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("whole") << 7.0 << QByteArray("7");
+    QTest::newRow("fraction") << 2.5 << QByteArray("2.5");
+    QTest::newRow("10^15 without an exponent") << 1e15 << QByteArray("1000000000000000");
+    QTest::newRow("10^20 without an exponent") << 1e20 << QByteArray("100000000000000000000");
+    QTest::newRow("the largest double reads back")
+        << std::numeric_limits<double>::max() << ("17976931348623157" + QByteArray(292, '0'));
+    QTest::newRow("binary noise reads back") << 0.1 + 0.2 << QByteArray("0.30000000000000004");
+    QTest::newRow("small fraction") << 1e-5 << QByteArray("0.00001");
+}
+
+void ScoreFileTest::numbers()
+{
+    QFETCH(double, score);
+    QFETCH(QByteArray, written);
+
+    Folders f;
+    ScoreStore store(f.paths(), f.user());
+    ScoreTable t;
+    t.set(1, QStringLiteral("Ann"), score, 1);
+    QVERIFY(store.save(t));
+    QVERIFY(readFile(f.appFile()).startsWith("\"Ann\"," + written + ",1\r\n"));
+
+    ScoreTable back;
+    QVERIFY(store.load(back));
+    QCOMPARE(back.score(1), score); // exactly, not fuzzily
+    QVERIFY(back.score(1) == score);
 }
 
 void ScoreFileTest::interruptedSaveKeepsOldFile()

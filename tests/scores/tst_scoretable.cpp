@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using kwolte::ScoreTable;
 
 namespace {
@@ -40,10 +42,13 @@ const Scores Empty(10, 0.0);
 
 class ScoreTableTest : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void insert_data();
     void insert();
     void repeatedRunningScore();
+    void notFiniteNeverEnters_data();
+    void notFiniteNeverEnters();
+    void remove();
     void emptyNameBecomesVriendje();
     void line_data();
     void line();
@@ -115,11 +120,44 @@ void ScoreTableTest::repeatedRunningScore()
     QCOMPARE(scoresOf(t).mid(0, 4), (Scores{3, 2, 2, 0}));
 }
 
+void ScoreTableTest::notFiniteNeverEnters_data()
+{
+    QTest::addColumn<double>("score");
+    QTest::addColumn<double>("level");
+
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("infinite score") << inf << 1.0;
+    QTest::newRow("NaN score") << std::numeric_limits<double>::quiet_NaN() << 1.0;
+    QTest::newRow("infinite level") << 5.0 << inf;
+}
+
+void ScoreTableTest::notFiniteNeverEnters()
+{
+    QFETCH(double, score);
+    QFETCH(double, level);
+
+    // It could not be written so that it reads back.
+    ScoreTable t = tableOf({3, 2, 1});
+    QString player = QStringLiteral("Ann");
+    QCOMPARE(t.insert(player, score, level), 0);
+    QCOMPARE(scoresOf(t), (Scores{3, 2, 1, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+void ScoreTableTest::remove()
+{
+    ScoreTable t = tableOf(Descending);
+    t.remove(4);
+    QCOMPARE(namesOf(t), (QStringList{"P1", "P2", "P3", "P5", "P6", "P7", "P8", "P9", "P10", ""}));
+    QCOMPARE(scoresOf(t), (Scores{10, 9, 8, 6, 5, 4, 3, 2, 1, 0}));
+    QCOMPARE(t.level(4), 5.0);
+    QCOMPARE(t.level(10), 0.0);
+}
+
 void ScoreTableTest::emptyNameBecomesVriendje()
 {
     ScoreTable t;
     QString player;
-    QCOMPARE(t.insert(player, 0, 1), 0);  // changes the name even when the score stays out
+    QCOMPARE(t.insert(player, 0, 1), 0); // changes the name even when the score stays out
     QCOMPARE(player, QStringLiteral("vriendje"));
     player.clear();
     QCOMPARE(t.insert(player, 4, 1), 1);
@@ -143,7 +181,10 @@ void ScoreTableTest::line_data()
     QTest::newRow("empty slot") << 5 << "" << 0.0 << 0.0 << "5. " + QString(25, ' ') + "  0    0";
     QTest::newRow("25 characters get no padding") << 2 << n25 << 7.0 << 1.0 << "2. " + n25 + "  7    1";
     QTest::newRow("longer names push the rest right") << 3 << n27 << 7.0 << 1.0 << "3. " + n27 + "  7    1";
-    QTest::newRow("fraction with a point") << 4 << "Zoë" << 2.5 << 1.0 << "4. Zoë" + QString(22, ' ') + "  2.5    1";
+    QTest::newRow("fraction with a point")
+        << 4 << "Zoë" << 2.5 << 1.0 << "4. Zoë" + QString(22, ' ') + "  2.5    1";
+    QTest::newRow("10^20 as plain digits")
+        << 6 << "Big" << 1e20 << 2.0 << "6. Big" + QString(22, ' ') + "  100000000000000000000    2";
 }
 
 void ScoreTableTest::line()
@@ -158,7 +199,7 @@ void ScoreTableTest::line()
     t.set(slot, name, score, level);
     QCOMPARE(t.line(slot), expected);
     if (name.size() <= 25)
-        QCOMPARE(t.line(slot).indexOf(ScoreTable::numberText(score), 28) + 1, 31);  // the score column
+        QCOMPARE(t.line(slot).indexOf(ScoreTable::numberText(score), 28) + 1, 31); // the score column
     QCOMPARE(t.lines().at(slot - 1), expected);
 }
 

@@ -1,0 +1,253 @@
+#include "ScoreKeeper.h"
+#include "ScoreStore.h"
+
+#include <QtTest>
+
+using namespace kwolte;
+
+namespace {
+
+QString fixture(const QString& name)
+{
+    return QStringLiteral(KWOLTE_SOURCE_DIR "/tests/scores/fixtures/") + name;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// "X:20:1 Ann:3:1" as the file holds it: one line per entry, then empty slots.
+QByteArray fileOf(const QString& entries)
+{
+    QByteArray out;
+    int lines = 0;
+    for (const QString& e : entries.split(u' ', Qt::SkipEmptyParts)) {
+        const QStringList f = e.split(u':');
+        out += '"' + f[0].toLatin1() + "\"," + f[1].toLatin1() + ',' + f[2].toLatin1() + "\r\n";
+        ++lines;
+    }
+    for (; lines < 10; ++lines)
+        out += "\"\",0,0\r\n";
+    return out;
+}
+
+// A program folder of its own; the user's folder is never needed here.
+struct Program {
+    QTemporaryDir tmp;
+    QString file() const { return tmp.filePath(QStringLiteral("Data/scores1.dat")); }
+    ScoreStore store{AppPaths{tmp.path(), tmp.path()}, tmp.filePath(QStringLiteral("user"))};
+};
+
+const QString Before = QStringLiteral("X:20:1 Y:15:2 Z:9:1 W:6:2 V:4:1 U:2:2 T:1:1");
+
+} // namespace
+
+class ScoreKeeperTest : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void series_data();
+    void series();
+    void damagedFile_data();
+    void damagedFile();
+    void unchangedScoreStillSaves();
+};
+
+// Each step is "<copy> start" or "<copy> <name> <score> <level> | <file after the check>".
+// A copy is one running program with its own keeper; all share one file.
+void ScoreKeeperTest::series_data()
+{
+    QTest::addColumn<QStringList>("steps");
+
+    QTest::newRow("two players, two series each, one after the other") << QStringList{
+        "A start",
+        "A Ann 0 1 | X:20:1 Y:15:2 Z:9:1 W:6:2 V:4:1 U:2:2 T:1:1",
+        "A Ann 3 1 | X:20:1 Y:15:2 Z:9:1 W:6:2 V:4:1 Ann:3:1 U:2:2 T:1:1",
+        "A Ann 3 1 | X:20:1 Y:15:2 Z:9:1 W:6:2 V:4:1 Ann:3:1 U:2:2 T:1:1",
+        "A Ann 6 1 | X:20:1 Y:15:2 Z:9:1 W:6:2 Ann:6:1 V:4:1 U:2:2 T:1:1",
+        "A Ann 9 1 | X:20:1 Y:15:2 Z:9:1 Ann:9:1 W:6:2 V:4:1 U:2:2 T:1:1",
+        "A Ann 9 1 | X:20:1 Y:15:2 Z:9:1 Ann:9:1 W:6:2 V:4:1 U:2:2 T:1:1",
+        "A Ann 12 1 | X:20:1 Y:15:2 Ann:12:1 Z:9:1 W:6:2 V:4:1 U:2:2 T:1:1",
+        "A Ann 12 1 | X:20:1 Y:15:2 Ann:12:1 Z:9:1 W:6:2 V:4:1 U:2:2 T:1:1",
+        "A Ann 14 1 | X:20:1 Y:15:2 Ann:14:1 Z:9:1 W:6:2 V:4:1 U:2:2 T:1:1",
+        "A Ann 16 1 | X:20:1 Ann:16:1 Y:15:2 Z:9:1 W:6:2 V:4:1 U:2:2 T:1:1",
+        // "Nog eens": a new entry of its own, the first series' 16 stays.
+        "A start",
+        "A Ann 2 1 | X:20:1 Ann:16:1 Y:15:2 Z:9:1 W:6:2 V:4:1 U:2:2 Ann:2:1 T:1:1",
+        "A Ann 4 1 | X:20:1 Ann:16:1 Y:15:2 Z:9:1 W:6:2 V:4:1 Ann:4:1 U:2:2 T:1:1",
+        "A Ann 4 1 | X:20:1 Ann:16:1 Y:15:2 Z:9:1 W:6:2 V:4:1 Ann:4:1 U:2:2 T:1:1",
+        "A Ann 7 1 | X:20:1 Ann:16:1 Y:15:2 Z:9:1 Ann:7:1 W:6:2 V:4:1 U:2:2 T:1:1",
+        "A Ann 10 1 | X:20:1 Ann:16:1 Y:15:2 Ann:10:1 Z:9:1 W:6:2 V:4:1 U:2:2 T:1:1",
+        "A Ann 13 1 | X:20:1 Ann:16:1 Y:15:2 Ann:13:1 Z:9:1 W:6:2 V:4:1 U:2:2 T:1:1",
+        // Level with the first series: below it, and the move takes this
+        // series' own entry, not the identical one above.
+        "A Ann 16 1 | X:20:1 Ann:16:1 Ann:16:1 Y:15:2 Z:9:1 W:6:2 V:4:1 U:2:2 T:1:1",
+        "A Ann 16 1 | X:20:1 Ann:16:1 Ann:16:1 Y:15:2 Z:9:1 W:6:2 V:4:1 U:2:2 T:1:1",
+        "A Ann 18 1 | X:20:1 Ann:18:1 Ann:16:1 Y:15:2 Z:9:1 W:6:2 V:4:1 U:2:2 T:1:1",
+        "A Ann 18 1 | X:20:1 Ann:18:1 Ann:16:1 Y:15:2 Z:9:1 W:6:2 V:4:1 U:2:2 T:1:1",
+        "B start",
+        "B Bo 1 2 | X:20:1 Ann:18:1 Ann:16:1 Y:15:2 Z:9:1 W:6:2 V:4:1 U:2:2 T:1:1 Bo:1:2",
+        // A full table: moving up drops nobody.
+        "B Bo 3 2 | X:20:1 Ann:18:1 Ann:16:1 Y:15:2 Z:9:1 W:6:2 V:4:1 Bo:3:2 U:2:2 T:1:1",
+        "B Bo 5 2 | X:20:1 Ann:18:1 Ann:16:1 Y:15:2 Z:9:1 W:6:2 Bo:5:2 V:4:1 U:2:2 T:1:1",
+        "B Bo 5 2 | X:20:1 Ann:18:1 Ann:16:1 Y:15:2 Z:9:1 W:6:2 Bo:5:2 V:4:1 U:2:2 T:1:1",
+        "B Bo 8 2 | X:20:1 Ann:18:1 Ann:16:1 Y:15:2 Z:9:1 Bo:8:2 W:6:2 V:4:1 U:2:2 T:1:1",
+        "B Bo 11 2 | X:20:1 Ann:18:1 Ann:16:1 Y:15:2 Bo:11:2 Z:9:1 W:6:2 V:4:1 U:2:2 T:1:1",
+        "B Bo 11 2 | X:20:1 Ann:18:1 Ann:16:1 Y:15:2 Bo:11:2 Z:9:1 W:6:2 V:4:1 U:2:2 T:1:1",
+        "B Bo 14 2 | X:20:1 Ann:18:1 Ann:16:1 Y:15:2 Bo:14:2 Z:9:1 W:6:2 V:4:1 U:2:2 T:1:1",
+        "B Bo 17 2 | X:20:1 Ann:18:1 Bo:17:2 Ann:16:1 Y:15:2 Z:9:1 W:6:2 V:4:1 U:2:2 T:1:1",
+        "B Bo 19 2 | X:20:1 Bo:19:2 Ann:18:1 Ann:16:1 Y:15:2 Z:9:1 W:6:2 V:4:1 U:2:2 T:1:1",
+        "B start",
+        "B Bo 0 2 | X:20:1 Bo:19:2 Ann:18:1 Ann:16:1 Y:15:2 Z:9:1 W:6:2 V:4:1 U:2:2 T:1:1",
+        "B Bo 1 2 | X:20:1 Bo:19:2 Ann:18:1 Ann:16:1 Y:15:2 Z:9:1 W:6:2 V:4:1 U:2:2 T:1:1",
+        // Entering a full table outranks slot 10, nothing else.
+        "B Bo 3 2 | X:20:1 Bo:19:2 Ann:18:1 Ann:16:1 Y:15:2 Z:9:1 W:6:2 V:4:1 Bo:3:2 U:2:2",
+        "B Bo 3 2 | X:20:1 Bo:19:2 Ann:18:1 Ann:16:1 Y:15:2 Z:9:1 W:6:2 V:4:1 Bo:3:2 U:2:2",
+        "B Bo 6 2 | X:20:1 Bo:19:2 Ann:18:1 Ann:16:1 Y:15:2 Z:9:1 W:6:2 Bo:6:2 V:4:1 U:2:2",
+        "B Bo 9 2 | X:20:1 Bo:19:2 Ann:18:1 Ann:16:1 Y:15:2 Z:9:1 Bo:9:2 W:6:2 V:4:1 U:2:2",
+        "B Bo 9 2 | X:20:1 Bo:19:2 Ann:18:1 Ann:16:1 Y:15:2 Z:9:1 Bo:9:2 W:6:2 V:4:1 U:2:2",
+        "B Bo 12 2 | X:20:1 Bo:19:2 Ann:18:1 Ann:16:1 Y:15:2 Bo:12:2 Z:9:1 W:6:2 V:4:1 U:2:2",
+        "B Bo 15 2 | X:20:1 Bo:19:2 Ann:18:1 Ann:16:1 Y:15:2 Bo:15:2 Z:9:1 W:6:2 V:4:1 U:2:2",
+        "B Bo 17 2 | X:20:1 Bo:19:2 Ann:18:1 Bo:17:2 Ann:16:1 Y:15:2 Z:9:1 W:6:2 V:4:1 U:2:2",
+    };
+
+    QTest::newRow("two copies of the program at the same time") << QStringList{
+        "A start",
+        "B start",
+        "A Ann 3 1 | X:20:1 Y:15:2 Z:9:1 W:6:2 V:4:1 Ann:3:1 U:2:2 T:1:1",
+        "B Bo 3 2 | X:20:1 Y:15:2 Z:9:1 W:6:2 V:4:1 Ann:3:1 Bo:3:2 U:2:2 T:1:1",
+        "A Ann 6 1 | X:20:1 Y:15:2 Z:9:1 W:6:2 Ann:6:1 V:4:1 Bo:3:2 U:2:2 T:1:1",
+        "B Bo 6 2 | X:20:1 Y:15:2 Z:9:1 W:6:2 Ann:6:1 Bo:6:2 V:4:1 U:2:2 T:1:1",
+        "A Ann 6 1 | X:20:1 Y:15:2 Z:9:1 W:6:2 Ann:6:1 Bo:6:2 V:4:1 U:2:2 T:1:1",
+        // Bo's move shifts Ann's entry down one slot; A still finds it.
+        "B Bo 8 2 | X:20:1 Y:15:2 Z:9:1 Bo:8:2 W:6:2 Ann:6:1 V:4:1 U:2:2 T:1:1",
+        "A Ann 9 1 | X:20:1 Y:15:2 Z:9:1 Ann:9:1 Bo:8:2 W:6:2 V:4:1 U:2:2 T:1:1",
+        "A start",
+        "A Ann 1 1 | X:20:1 Y:15:2 Z:9:1 Ann:9:1 Bo:8:2 W:6:2 V:4:1 U:2:2 T:1:1 Ann:1:1",
+        "B Bo 10 2 | X:20:1 Y:15:2 Bo:10:2 Z:9:1 Ann:9:1 W:6:2 V:4:1 U:2:2 T:1:1 Ann:1:1",
+        // Bo's new series outranks Ann's 1; Ann's next score enters anew.
+        "B start",
+        "B Bo 2 2 | X:20:1 Y:15:2 Bo:10:2 Z:9:1 Ann:9:1 W:6:2 V:4:1 U:2:2 Bo:2:2 T:1:1",
+        "A Ann 2 1 | X:20:1 Y:15:2 Bo:10:2 Z:9:1 Ann:9:1 W:6:2 V:4:1 U:2:2 Bo:2:2 Ann:2:1",
+        "A Ann 3 1 | X:20:1 Y:15:2 Bo:10:2 Z:9:1 Ann:9:1 W:6:2 V:4:1 Ann:3:1 U:2:2 Bo:2:2",
+    };
+
+    QTest::newRow("two copies, one name") << QStringList{
+        "A start",
+        "B start",
+        "A Ann 3 1 | X:20:1 Y:15:2 Z:9:1 W:6:2 V:4:1 Ann:3:1 U:2:2 T:1:1",
+        "B Ann 3 1 | X:20:1 Y:15:2 Z:9:1 W:6:2 V:4:1 Ann:3:1 Ann:3:1 U:2:2 T:1:1",
+        "B Ann 5 1 | X:20:1 Y:15:2 Z:9:1 W:6:2 Ann:5:1 V:4:1 Ann:3:1 U:2:2 T:1:1",
+        "A Ann 5 1 | X:20:1 Y:15:2 Z:9:1 W:6:2 Ann:5:1 Ann:5:1 V:4:1 U:2:2 T:1:1",
+        "A Ann 7 1 | X:20:1 Y:15:2 Z:9:1 Ann:7:1 W:6:2 Ann:5:1 V:4:1 U:2:2 T:1:1",
+        "B Ann 8 1 | X:20:1 Y:15:2 Z:9:1 Ann:8:1 Ann:7:1 W:6:2 V:4:1 U:2:2 T:1:1",
+    };
+}
+
+void ScoreKeeperTest::series()
+{
+    QFETCH(QStringList, steps);
+
+    Program program;
+    QVERIFY(writeFile(program.file(), fileOf(Before)));
+    std::map<QString, std::unique_ptr<ScoreKeeper>> copies;
+
+    for (const QString& step : steps) {
+        const QStringList parts = step.split(u'|');
+        const QStringList words = parts[0].split(u' ', Qt::SkipEmptyParts);
+        auto& keeper = copies[words[0]];
+        if (!keeper)
+            keeper = std::make_unique<ScoreKeeper>(program.store);
+        if (words[1] == QLatin1String("start")) {
+            keeper->startSeries();
+            continue;
+        }
+        const QStringList lines = keeper->recordCheck(words[1], words[2].toDouble(), words[3].toInt());
+        const QByteArray expected = fileOf(parts[1]);
+        QVERIFY2(readFile(program.file()) == expected, qPrintable(step));
+        // The list shows the file as just written.
+        const QStringList first = parts[1].split(u' ', Qt::SkipEmptyParts).first().split(u':');
+        QCOMPARE(lines.size(), 10);
+        QVERIFY2(lines[0].startsWith("1. " + first[0] + u' '), qPrintable(lines[0]));
+        QVERIFY2(lines[0].endsWith("  " + first[1] + "    " + first[2]), qPrintable(lines[0]));
+    }
+}
+
+// A damaged file, then one check of "Ann" with 16 points at level 1.
+void ScoreKeeperTest::damagedFile_data()
+{
+    QTest::addColumn<QString>("fixtureName"); // empty: no file at all
+    QTest::addColumn<QString>("after");
+
+    const QString nine =
+        QStringLiteral("A:30:1 B:25:2 D:20:1 E:18:2 Ann:16:1 F:15:1 G:12:1 H:10:2 I:8:1 J:6:1");
+    QTest::newRow("missing") << QString() << "Ann:16:1";
+    QTest::newRow("empty") << "empty.dat"
+                           << "Ann:16:1";
+    QTest::newRow("garbage") << "garbage.dat"
+                             << "Ann:16:1";
+    QTest::newRow("truncated in a record") << "truncated.dat"
+                                           << "A:30:1 B:25:2 Ann:16:1";
+    // A record that does not parse takes no slot: kept as an empty slot (0)
+    // it sat above the lower scores and 16 went in there.
+    QTest::newRow("a score that is not a number") << "damaged-score.dat" << nine;
+    QTest::newRow("a level that is not a number") << "damaged-level.dat" << nine;
+    QTest::newRow("a score that overflows") << "overflow.dat" << nine;
+    QTest::newRow("inf and nan") << "not-finite.dat"
+                                 << "A:30:1 B:25:2 Ann:16:1";
+    QTest::newRow("a field missing") << "missing-field.dat"
+                                     << "A:30:1 B:25:2 Ann:16:1";
+    QTest::newRow("a quote never closed") << "quote-not-closed.dat"
+                                          << "A:30:1 B:25:2 Ann:16:1";
+    QTest::newRow("an exponent from an earlier version") << "exponent.dat"
+                                                         << "Big:100000000000000000000:2 A:30:1 Ann:16:1";
+    QTest::newRow("Windows-1252") << "windows-1252.dat" << QStringLiteral("Ann:16:1 Zoë:9:1 Bo:3:2");
+    QTest::newRow("UTF-8") << "utf8.dat" << QStringLiteral("Ann:16:1 Zoë:9:1 Bo:3:2");
+    QTest::newRow("UTF-8 with a byte-order mark")
+        << "utf8-bom.dat" << QStringLiteral("Ann:16:1 Zoë:9:1 Bo:3:2");
+    QTest::newRow("ASCII with a byte-order mark") << "utf8-bom-ascii.dat"
+                                                  << "Ann:16:1 Ann:9:1 Bo:3:2";
+}
+
+void ScoreKeeperTest::damagedFile()
+{
+    QFETCH(QString, fixtureName);
+    QFETCH(QString, after);
+
+    Program program;
+    if (!fixtureName.isEmpty())
+        QVERIFY(writeFile(program.file(), readFile(fixture(fixtureName))));
+    ScoreKeeper keeper(program.store);
+    keeper.startSeries();
+    keeper.recordCheck(QStringLiteral("Ann"), 16, 1);
+
+    // Written back in Windows-1252, in order, the damage gone.
+    QByteArray expected = fileOf(after);
+    expected.replace(QStringLiteral("Zoë").toUtf8(), "Zo\xEB");
+    QCOMPARE(readFile(program.file()), expected);
+}
+
+void ScoreKeeperTest::unchangedScoreStillSaves()
+{
+    // The file is written at every check, also when nothing changed: one that
+    // vanished in between comes back.
+    Program program;
+    ScoreKeeper keeper(program.store);
+    keeper.startSeries();
+    keeper.recordCheck(QString(), 2, 1);
+    QVERIFY(QFile::remove(program.file()));
+    const QStringList lines = keeper.recordCheck(QString(), 2, 1);
+    QCOMPARE(readFile(program.file()), fileOf("vriendje:2:1"));
+    QCOMPARE(lines.at(0), "1. vriendje" + QString(17, u' ') + "  2    1");
+}
+
+QTEST_GUILESS_MAIN(ScoreKeeperTest)
+#include "tst_scorekeeper.moc"

@@ -12,8 +12,6 @@
 
 namespace kwolte {
 
-const QString AnimGif::FrameFileName = QStringLiteral("tmp.gif");
-
 namespace {
 
 // A picture beside the grid has no business being this big; reading it whole
@@ -121,51 +119,40 @@ bool AnimGif::makeFrame(int k, const QByteArray& header, const QByteArray& piece
     if (!first)
         return false;
 
-    QFile frameFile(FrameFileName);
-    // Emptied first: a longer frame file left by an interrupted run must not trail behind.
-    if (!frameFile.open(QIODevice::ReadWrite | QIODevice::Truncate))
-        return false;
-    const bool written = frameFile.write(header) == header.size() && frameFile.write(piece) == piece.size()
-                         && frameFile.flush();
-    frameFile.close();
     // The frame file lives only until its picture is loaded, whatever happens.
-    const auto discard = [] {
-        QFile::remove(FrameFileName);
+    const FrameFile frameFile(header + piece, m_places);
+    if (!frameFile.isWritten())
         return false;
-    };
-    if (!written)
-        return discard();
 
     const std::optional<int> delay = GifFrameSplitter::delayMs(piece);
     if (!delay)
-        return discard();
+        return false;
+
+    // A later frame's head must reach its Image Left/Top, as before, even
+    // though the member no longer moves by them.
+    if (k >= 1 && !GifFrameSplitter::offset(piece))
+        return false;
 
     ImageBox* box = first;
     if (k >= 1) {
-        const std::optional<QPoint> at = GifFrameSplitter::offset(piece);
-        if (!at)
-            return discard();
+        // The decoded picture already holds the frame at its Image Left/Top on
+        // the logical screen; moving the member by it as well would draw every
+        // overlay at twice its offset.
         box = new ImageBox(first->parentWidget());
         box->setObjectName(QStringLiteral("imgAnimGif%1").arg(k));
         box->setStretch(true);  // as the design's member 0
-        box->resize(first->size());
+        box->setGeometry(first->geometry());
         box->hide();
         m_members.append(box);
         box->raise();
-        box->move(first->pos() + *at);
     }
     box->setTag(QString::number(*delay));
 
-    QImage picture;
-    {
-        QFile in(FrameFileName);
-        if (in.open(QIODevice::ReadOnly))
-            picture = CutGifDecoder::decode(in.readAll());
-    }
+    const QImage picture = CutGifDecoder::decode(frameFile.readBack());
     if (picture.isNull())
-        return discard();
+        return false;
     box->setPicture(picture);
-    return QFile::remove(FrameFileName);
+    return true;
 }
 
 void AnimGif::removeAddedMembers()

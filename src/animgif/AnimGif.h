@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FrameFile.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -20,6 +22,11 @@ class ImageBox;
 // cuts the GIF file into frames and fills the array; every tick of tmrAnimGif
 // shows the next frame on top, and after the last one returns to frame 0 alone.
 //
+// Every member covers member 0's place exactly: each frame's picture is the
+// whole logical screen with the frame drawn at its own Image Left/Top and
+// see-through elsewhere, so the stack shows what a GIF viewer composes, and
+// stretching every member alike keeps it so at any size.
+//
 // Member 0 belongs to the window's design; the other members are made here as
 // its siblings. The object must outlive every call into it (the window owns it).
 class AnimGif : public QObject {
@@ -33,9 +40,14 @@ public:
     static std::function<void()> pendingEventsPump();
 
     // A relative path is taken from the process's working folder, where the
-    // short-lived frame file "tmp.gif" is written too. Backslashes are folder
-    // separators. A call arriving while another one is splitting is ignored.
+    // short-lived frame file "tmp.gif" is written too when that is safe (see
+    // FrameFile). Backslashes are folder separators. A call arriving while
+    // another one is splitting is ignored.
     void laadAnimGif(const QString& strBestand);
+
+    // Where frame files may go; the program's data folder belongs in
+    // readOnlyFolders.
+    void setFrameFilePlaces(const FrameFilePlaces& places) { m_places = places; }
 
     // Handler of tmrAnimGif's ticks; tests call it directly.
     void tick();
@@ -52,8 +64,6 @@ public:
     long lngHuidigFrame() const { return m_lngHuidigFrame; }
     long lngLaatsteFrame() const { return m_lngLaatsteFrame; }
 
-    static const QString FrameFileName;  // "tmp.gif"
-
 private:
     bool split(GifFrameSplitter& splitter);
     bool makeFrame(int k, const QByteArray& header, const QByteArray& piece);
@@ -65,6 +75,7 @@ private:
     QList<QPointer<ImageBox>> m_members;
     Dialogs& m_dialogs;
     std::function<void()> m_pumpEvents;
+    FrameFilePlaces m_places;
     QTimer m_timer;
     bool m_enabled = false;
     int m_interval = 0;

@@ -82,6 +82,7 @@ MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& ra
     readSettings();
     connectControls();
     m_animGif = std::make_unique<AnimGif>(control<ImageBox>("imgAnimGif0"), m_dialogs, AnimGif::pendingEventsPump());
+    m_animGif->setFrameFilePlaces({QString(), {m_paths.appPath}, QString()});  // never beside the program's data
     m_tmrTitel.start();
     load();
 }

@@ -45,6 +45,45 @@ void ScoreKeeper::rememberOwn(int slot)
     }
 }
 
+QStringList ScoreKeeper::recordCheck(const QString& name, double score, int level)
+{
+    QString player = name.isEmpty() ? ScoreTable::DefaultName : name;
+    m_store.load(m_table);
+
+    const bool sameSeries =
+        m_own.occurrence != 0 && m_own.name == player && m_own.level == level && score >= m_own.score;
+    if (!sameSeries)
+        m_own = Entry();
+
+    const int own = findOwn();
+    if (!std::isfinite(score)) {
+        // Could not be written back; the table stays as it is.
+    } else if (own != 0 && score == m_own.score) {
+        // Unchanged: the entry stands; the file is written back all the same.
+    } else if (own != 0) {
+        // Taken out and entered again: with the higher score it lands at or
+        // above its old slot, and with its slot free nothing drops off the end.
+        m_table.remove(own);
+        rememberOwn(m_table.insert(player, score, level));
+    } else {
+        rememberOwn(m_table.insert(player, score, level));
+    }
+
+    m_store.save(m_table);
+    return toonScores();
+}
+
+QStringList ScoreKeeper::toonScores()
+{
+    m_store.load(m_table);
+    return m_table.lines();
+}
+
+void ScoreKeeper::voegScoreToe(QString& strNaam, double score, double niveau)
+{
+    m_table.insert(strNaam, score, niveau);
+}
+
 void ScoreKeeper::bewaarScores()
 {
     m_store.save(m_table);

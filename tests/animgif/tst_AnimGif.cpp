@@ -3,8 +3,13 @@
 #include "ImageBox.h"
 #include "RecordingDialogs.h"
 
+#include <QMovie>
 #include <QtTest>
 
+#include <gif_lib.h>
+#include <sys/stat.h>
+
+#include <cstring>
 #include <memory>
 
 using kwolte::AnimGif;
@@ -15,10 +20,168 @@ using kwolte::ImageBox;
 using Offsets = QList<QPoint>;
 using Delays = QList<int>;
 
+namespace {
+
+enum class Planted { Folder, Fifo, LinkToFile, DanglingLink };
+
+QByteArray shippedSnowman()
+{
+    QFile file(QStringLiteral(KWOLTE_SOURCE_DIR "/data/Beeld/sneeuwman.gif"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("the shipped snowman cannot be read");
+    return file.readAll();
+}
+
+struct MemoryGif {
+    const QByteArray* bytes;
+    int pos;
+};
+
+int readMemory(GifFileType* gif, GifByteType* out, int wanted)
+{
+    auto* m = static_cast<MemoryGif*>(gif->UserData);
+    const int n = qMax(0, qMin(wanted, int(m->bytes->size()) - m->pos));
+    std::memcpy(out, m->bytes->constData() + m->pos, size_t(n));
+    m->pos += n;
+    return n;
+}
+
+// What a GIF viewer shows after each frame: giflib reads the whole file and
+// every frame is laid over the ones before it, except where it is see-through.
+QList<QImage> viewerScreens(const QByteArray& bytes)
+{
+    MemoryGif memory{&bytes, 0};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&memory, readMemory, &error);
+    if (!gif)
+        return {};
+    QList<QImage> screens;
+    if (DGifSlurp(gif) == GIF_OK) {
+        QImage screen(gif->SWidth, gif->SHeight, QImage::Format_ARGB32);
+        screen.fill(Qt::transparent);
+        for (int i = 0; i < gif->ImageCount; ++i) {
+            const SavedImage& image = gif->SavedImages[i];
+            const GifImageDesc& d = image.ImageDesc;
+            GraphicsControlBlock gcb;
+            const int transparent =
+                DGifSavedExtensionToGCB(gif, i, &gcb) == GIF_OK ? gcb.TransparentColor : NO_TRANSPARENT_COLOR;
+            const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+            for (int y = 0; y < d.Height; ++y)
+                for (int x = 0; x < d.Width; ++x) {
+                    const int index = image.RasterBits[y * d.Width + x];
+                    if (index != transparent && index < map->ColorCount
+                        && screen.rect().contains(d.Left + x, d.Top + y)) {
+                        const GifColorType& c = map->Colors[index];
+                        screen.setPixel(d.Left + x, d.Top + y, qRgb(c.Red, c.Green, c.Blue));
+                    }
+                }
+            screens << screen;
+        }
+    }
+    DGifCloseFile(gif, &error);
+    return screens;
+}
+
+// A picture with offset overlays on a striped ground: a square at +40+50 with a
+// see-through middle, a bar at +10+80 reaching near the bottom, and a speck
+// near the top right one. With localTables the square and the bar bring their
+// own colours. Every size and place is multiplied by scale.
+QByteArray overlayFixture(int scale, bool localTables)
+{
+    gifbytes::Gif gif;
+    gif.width = 87 * scale;
+    gif.height = 112 * scale;
+    gif.colours = {0x1e88e5, 0xfdd835, 0x43a047, 0xffffff, 0xe53935, 0x8e24aa, 0x000000, 0xff9800};
+    const auto frame = [&](QPoint at, int w, int h, int delay, int transparent, const QList<QRgb>& local,
+                           const std::function<uchar(int, int)>& index) {
+        gifbytes::Frame f;
+        f.at = at * scale;
+        f.width = w * scale;
+        f.height = h * scale;
+        f.delay = delay;
+        f.transparent = transparent;
+        f.localColours = local;
+        f.pixels.clear();
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x)
+                f.pixels << index(x / scale, y / scale);
+        gif.frames << f;
+    };
+    frame({0, 0}, 87, 112, 10, -1, {}, [](int x, int y) { return uchar((x / 6 + y / 6) % 3); });
+    const auto square = [localTables](int x, int y) {
+        if (x >= 6 && x < 14 && y >= 6 && y < 14)
+            return uchar(3);  // see-through
+        if (x == y)
+            return uchar(localTables ? 2 : 6);
+        return uchar(x < 3 || y < 3 || x >= 17 || y >= 17 ? (localTables ? 0 : 4) : (localTables ? 1 : 5));
+    };
+    frame({40, 50}, 20, 20, 20, 3, localTables ? QList<QRgb>{0xff00ff, 0x00ffff, 0x202020, 0x000000} : QList<QRgb>{},
+          square);
+    frame({10, 80}, 60, 8, 30, -1, localTables ? QList<QRgb>{0xff8000, 0x000080} : QList<QRgb>{},
+          [localTables](int x, int) { return uchar(localTables ? (x / 5) % 2 : 6 + (x / 5) % 2); });
+    frame({75, 3}, 9, 9, 40, 0, {}, [](int x, int y) { return uchar((x + y) % 2 ? 4 : 0); });
+    return gifbytes::bytes(gif);
+}
+
+// Empty when the picture on screen shows the viewer's picture. Where the
+// controls stretch it, a pixel is compared only well inside a patch of one
+// colour, since the smoothing at the edges is the stretch's own business.
+QString differences(const QImage& shownImage, const QImage& viewerImage)
+{
+    const QImage shown = shownImage.convertToFormat(QImage::Format_RGB32);
+    const QImage viewer = viewerImage.convertToFormat(QImage::Format_RGB32);
+    if (shown.size() == viewer.size()) {
+        int wrong = 0;
+        QString first;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != viewer.pixel(x, y) && wrong++ == 0)
+                    first = QStringLiteral("(%1,%2) shows %3, a viewer %4")
+                                .arg(x)
+                                .arg(y)
+                                .arg(shown.pixel(x, y), 8, 16)
+                                .arg(viewer.pixel(x, y), 8, 16);
+        return wrong ? QStringLiteral("%1 pixels differ, first at %2").arg(wrong).arg(first) : QString();
+    }
+    // The stretch blends at most the source pixels this far from the one sampled.
+    const int reach = qMax((viewer.width() + shown.width() - 1) / shown.width(),
+                           (viewer.height() + shown.height() - 1) / shown.height());
+    int compared = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const int sx = (2 * x + 1) * viewer.width() / (2 * shown.width());
+            const int sy = (2 * y + 1) * viewer.height() / (2 * shown.height());
+            const QRgb want = viewer.pixel(sx, sy);
+            bool uniform = true;
+            for (int dy = -reach; dy <= reach && uniform; ++dy)
+                for (int dx = -reach; dx <= reach && uniform; ++dx)
+                    uniform = viewer.valid(sx + dx, sy + dy) && viewer.pixel(sx + dx, sy + dy) == want;
+            if (!uniform)
+                continue;
+            ++compared;
+            const QRgb got = shown.pixel(x, y);
+            if (qAbs(qRed(got) - qRed(want)) > 2 || qAbs(qGreen(got) - qGreen(want)) > 2
+                || qAbs(qBlue(got) - qBlue(want)) > 2)
+                return QStringLiteral("(%1,%2) shows %3, a viewer %4 at (%5,%6)")
+                    .arg(x)
+                    .arg(y)
+                    .arg(got, 8, 16)
+                    .arg(want, 8, 16)
+                    .arg(sx)
+                    .arg(sy);
+        }
+    if (compared < shown.width() * shown.height() / 3)
+        return QStringLiteral("only %1 pixels could be compared").arg(compared);
+    return {};
+}
+
+} // namespace
+
 class TestAnimGif : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_runtime;  // private frame folders go here
     QString m_oldCurrent;
     std::unique_ptr<QWidget> m_window;
     ImageBox* m_member0 = nullptr;
@@ -26,6 +189,7 @@ class TestAnimGif : public QObject {
     std::function<void()> m_onPump;
     int m_pumps = 0;
     QList<bool> m_timerActiveInPump;
+    QStringList m_frameFilesInPump;
     AnimGif* m_anim = nullptr;
 
     // "Beeld/<name>" with the platform separator, as the main window builds it.
@@ -44,6 +208,14 @@ class TestAnimGif : public QObject {
             out += m_anim->member(k)->isHidden() ? QLatin1Char('0') : QLatin1Char('1');
         return out;
     }
+
+    QStringList privateFolders() const
+    {
+        return QDir(m_runtime->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+    // The members' area of the window as it is drawn.
+    QImage shownPicture() const { return m_window->grab(m_member0->geometry()).toImage(); }
 
     void verifyFailureBox()
     {
@@ -69,6 +241,8 @@ private Q_SLOTS:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
+        m_runtime = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_runtime->isValid());
         m_oldCurrent = QDir::currentPath();
         QVERIFY(QDir::setCurrent(m_dir->path()));
         QVERIFY(QDir().mkdir(QStringLiteral("Beeld")));
@@ -80,13 +254,19 @@ private Q_SLOTS:
         m_dialogs.clear();
         m_pumps = 0;
         m_timerActiveInPump.clear();
+        m_frameFilesInPump.clear();
         m_onPump = nullptr;
         m_anim = new AnimGif(m_member0, m_dialogs, [this] {
             ++m_pumps;
             m_timerActiveInPump << m_anim->timer().isActive();
+            // Window events (an orderly shutdown among them) never meet a frame file.
+            m_frameFilesInPump << privateFolders();
+            if (QFileInfo::exists(QStringLiteral("tmp.gif")))
+                m_frameFilesInPump << QStringLiteral("tmp.gif");
             if (m_onPump)
                 m_onPump();
         }, m_window.get());
+        m_anim->setFrameFilePlaces({QString(), {}, m_runtime->path()});
     }
 
     void cleanup()
@@ -94,6 +274,7 @@ private Q_SLOTS:
         m_window.reset();
         QVERIFY(QDir::setCurrent(m_oldCurrent));
         m_dir.reset();
+        m_runtime.reset();
     }
 
     void makesOneMemberPerFrame_data()
@@ -127,7 +308,8 @@ private Q_SLOTS:
             QVERIFY(!box->picture().isNull());
             QCOMPARE(box->isHidden(), k > 0);
             if (k > 0) {
-                QCOMPARE(box->geometry(), m_member0->geometry().translated(offsets.at(k)));
+                // The frame's picture holds its offset; the member covers member 0.
+                QCOMPARE(box->geometry(), m_member0->geometry());
                 QVERIFY(stacking.indexOf(box) > stacking.indexOf(m_anim->member(k - 1)));
             }
         }
@@ -140,6 +322,8 @@ private Q_SLOTS:
         QCOMPARE(m_pumps, n);
         QVERIFY(!m_timerActiveInPump.contains(true));
         QVERIFY(!QFile::exists(QStringLiteral("tmp.gif")));
+        QCOMPARE(m_frameFilesInPump, QStringList());
+        QCOMPARE(privateFolders(), QStringList());
     }
 
     void withoutAnyMarkerKeepsTheInterval()
@@ -188,7 +372,7 @@ private Q_SLOTS:
         QCOMPARE(m_member0->picture().toImage().pixel(1, 1), 0xffff0000);
         QCOMPARE(m_member0->tag(), QStringLiteral("200"));
         QCOMPARE(m_anim->member(1)->tag(), QStringLiteral("300"));
-        QCOMPARE(m_anim->member(1)->pos(), m_member0->pos() + QPoint(2, 4));
+        QCOMPARE(m_anim->member(1)->geometry(), m_member0->geometry());
     }
 
     void strayMarkerCutsThere_data()
@@ -290,7 +474,7 @@ private Q_SLOTS:
         QVERIFY(old1.isNull() && old2.isNull());
         QCOMPARE(m_window->findChildren<ImageBox*>().size(), 2);
         QCOMPARE(m_anim->memberCount(), 2);
-        QCOMPARE(m_anim->member(1)->pos(), m_member0->pos() + QPoint(6, 5));
+        QCOMPARE(m_anim->member(1)->geometry(), m_member0->geometry());
         QCOMPARE(m_anim->lngHuidigFrame(), 0L);
         QCOMPARE(m_anim->lngLaatsteFrame(), 1L);
         QCOMPARE(visibility(), QStringLiteral("10"));
@@ -354,6 +538,196 @@ private Q_SLOTS:
         QCOMPARE(m_anim->timerInterval(), interval);
         QCOMPARE(m_anim->timer().interval(), interval);
         QCOMPARE(m_anim->timer().isActive(), ticking);
+    }
+
+    void composedLikeAGifViewer_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("controlScale");
+        QTest::addColumn<bool>("qtToo");  // Qt's reader gets offset frames with their own colours wrong
+
+        QTest::newRow("offset frames with their own colours") << overlayFixture(1, true) << 1 << false;
+        QTest::newRow("offset frames in the file's colours") << overlayFixture(1, false) << 1 << true;
+        QTest::newRow("picture stretched to half") << overlayFixture(2, true) << 1 << false;
+        QTest::newRow("picture stretched to double") << overlayFixture(1, true) << 2 << false;
+        QTest::newRow("the shipped snowman") << shippedSnowman() << 1 << true;
+    }
+
+    void composedLikeAGifViewer()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, controlScale);
+        QFETCH(bool, qtToo);
+
+        const QList<QImage> viewer = viewerScreens(bytes);
+        QVERIFY(viewer.size() >= 3);
+        for (int k = 1; k < viewer.size(); ++k)
+            QVERIFY2(viewer.at(k) != viewer.at(k - 1), qPrintable(QStringLiteral("frame %1 changes nothing").arg(k)));
+        if (qtToo) {
+            QBuffer buffer(&bytes);
+            QMovie movie(&buffer);
+            QCOMPARE(movie.frameCount(), viewer.size());
+            for (int k = 0; k < viewer.size(); ++k) {
+                QVERIFY(movie.jumpToFrame(k));
+                QCOMPARE(movie.currentImage().convertToFormat(QImage::Format_RGB32),
+                         viewer.at(k).convertToFormat(QImage::Format_RGB32));
+            }
+        }
+
+        m_member0->resize(87 * controlScale, 112 * controlScale);
+        m_window->resize(1000, 800);
+        m_anim->laadAnimGif(write("overlay.gif", bytes));
+        QVERIFY(m_dialogs.boxes().isEmpty());
+        QCOMPARE(m_anim->memberCount(), int(viewer.size()));
+
+        // Every frame in turn, then round to frame 0 alone.
+        for (int step = 0; step <= viewer.size(); ++step) {
+            const int k = step % int(viewer.size());
+            QCOMPARE(m_anim->lngHuidigFrame(), long(k));
+            const QString wrong = differences(shownPicture(), viewer.at(k));
+            QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("frame %1: %2").arg(k).arg(wrong)));
+            m_anim->tick();
+        }
+    }
+
+    void plantedFrameFileIsLeftAlone_data()
+    {
+        QTest::addColumn<Planted>("planted");
+        QTest::newRow("folder") << Planted::Folder;
+        QTest::newRow("FIFO") << Planted::Fifo;
+        QTest::newRow("symlink to a file") << Planted::LinkToFile;
+        QTest::newRow("dangling symlink") << Planted::DanglingLink;
+    }
+
+    void plantedFrameFileIsLeftAlone()
+    {
+        QFETCH(Planted, planted);
+        const QString target = QDir::current().filePath(QStringLiteral("Beeld/precious.txt"));
+        write(QStringLiteral("precious.txt"), "keep me");
+        const QString frameFile = QStringLiteral("tmp.gif");
+        switch (planted) {
+        case Planted::Folder:
+            QVERIFY(QDir().mkpath(QStringLiteral("tmp.gif/inside")));
+            break;
+        case Planted::Fifo:
+            // Opened as found, this would block the start-up for good.
+            QCOMPARE(::mkfifo("tmp.gif", 0644), 0);
+            break;
+        case Planted::LinkToFile:
+            QVERIFY(QFile::link(target, frameFile));
+            break;
+        case Planted::DanglingLink:
+            QVERIFY(QFile::link(QStringLiteral("Beeld/not-there.gif"), frameFile));
+            break;
+        }
+        const QFileInfo before(frameFile);
+
+        m_anim->laadAnimGif(write("three.gif", gifbytes::animation({10, 20, 30}, {{}, {2, 1}, {4, 3}})));
+
+        QVERIFY(m_dialogs.boxes().isEmpty());
+        QCOMPARE(m_anim->memberCount(), 3);
+        for (int k = 0; k < 3; ++k)
+            QVERIFY(!m_anim->member(k)->picture().isNull());
+        QVERIFY(m_anim->timer().isActive());
+
+        const QFileInfo after(frameFile);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.isDir(), before.isDir());
+        QCOMPARE(after.symLinkTarget(), before.symLinkTarget());
+        if (planted == Planted::Fifo) {
+            struct stat st;
+            QCOMPARE(::lstat("tmp.gif", &st), 0);
+            QVERIFY(S_ISFIFO(st.st_mode));
+        }
+        if (planted == Planted::Folder)
+            QCOMPARE(QDir(frameFile).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"inside"});
+        QFile precious(target);
+        QVERIFY(precious.open(QIODevice::ReadOnly));
+        QCOMPARE(precious.readAll(), QByteArray("keep me"));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("Beeld/not-there.gif")));
+        QCOMPARE(privateFolders(), QStringList());
+    }
+
+    void shippedSnowmanDamaged_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("keepsRunning");  // nothing changes: the animation goes on
+
+        const QByteArray snowman = shippedSnowman();
+        const qsizetype secondMarker = snowman.indexOf(QByteArray("\x00\x21\xF9", 3), snowman.indexOf("\x21\xF9") + 1);
+        QVERIFY(secondMarker > 0);
+        QTest::newRow("missing") << QByteArray() << true;
+        QTest::newRow("empty") << QByteArray("") << false;
+        QTest::newRow("truncated to half") << snowman.left(snowman.size() / 2) << false;
+        QTest::newRow("truncated inside the first frame") << snowman.left(secondMarker - 40) << false;
+        QTest::newRow("Trailer missing") << snowman.chopped(1) << false;
+        QTest::newRow("garbage after the first marker")
+            << snowman.left(snowman.indexOf("\x21\xF9") + 1) + QByteArray(2000, 'x') << false;
+        QTest::newRow("garbage") << QByteArray(6000, '\xA5') << false;
+    }
+
+    void shippedSnowmanDamaged()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, keepsRunning);
+        const QString path = write("sneeuwman.gif", shippedSnowman());
+        m_anim->laadAnimGif(path);
+        QVERIFY(m_dialogs.boxes().isEmpty());
+        const int frames = m_anim->memberCount();
+        m_anim->tick();
+
+        if (keepsRunning)
+            QVERIFY(QFile::remove(QStringLiteral("Beeld/sneeuwman.gif")));
+        else
+            write("sneeuwman.gif", bytes);
+        m_anim->laadAnimGif(path);
+
+        verifyFailureBox();
+        QCOMPARE(m_anim->timerEnabled(), keepsRunning);
+        QCOMPARE(m_anim->timer().isActive(), keepsRunning);
+        if (keepsRunning) {
+            QCOMPARE(m_anim->memberCount(), frames);
+            QCOMPARE(m_anim->lngHuidigFrame(), 1L);
+        }
+        QVERIFY(!QFile::exists(QStringLiteral("tmp.gif")));
+        QCOMPARE(privateFolders(), QStringList());
+    }
+
+    void shippedSnowmanCutOrSpoiltAnywhere()
+    {
+        // Either the frames load or the failure box comes; never a crash, never
+        // a frame file left behind.
+        const QByteArray snowman = shippedSnowman();
+        QList<QByteArray> variants;
+        for (qsizetype length = 0; length <= snowman.size(); length += 61)
+            variants << snowman.left(length);
+        for (qsizetype at = snowman.indexOf(QByteArray("\x00\x21\xF9", 3)); at >= 0;
+             at = snowman.indexOf(QByteArray("\x00\x21\xF9", 3), at + 1))
+            for (int d = -2; d <= 16; ++d)
+                variants << snowman.left(at + d);
+        QRandomGenerator random(20261216);
+        for (int i = 0; i < 60; ++i) {
+            QByteArray spoilt = snowman;
+            for (int flips = 0; flips < 4; ++flips)
+                spoilt[random.bounded(int(spoilt.size()))] = char(random.bounded(256));
+            variants << spoilt;
+        }
+        variants << snowman;
+
+        const QString path = write("sneeuwman.gif", QByteArray());
+        for (int i = 0; i < variants.size(); ++i) {
+            write("sneeuwman.gif", variants.at(i));
+            m_dialogs.clear();
+            m_anim->laadAnimGif(path);
+            const bool failed = !m_dialogs.boxes().isEmpty();
+            const QString which = QStringLiteral("variant %1 (%2 bytes)").arg(i).arg(variants.at(i).size());
+            QVERIFY2(failed != m_anim->timerEnabled(), qPrintable(which));
+            if (failed)
+                verifyFailureBox();
+            QVERIFY2(!QFile::exists(QStringLiteral("tmp.gif")), qPrintable(which));
+        }
+        QVERIFY(m_anim->timerEnabled());  // the whole snowman, last
+        QCOMPARE(privateFolders(), QStringList());
     }
 };
 

@@ -18,6 +18,9 @@ namespace kwolte::picturegen {
 
 namespace {
 
+// A frame that changes fewer pixels than this cannot be seen to move.
+constexpr int MinChangedPixels = 20;
+
 QByteArray readAll(const QString& path)
 {
     QFile file(path);
@@ -84,10 +87,13 @@ void checkQrc(const QString& root, QStringList& problems)
 struct WholeFileFrame {
     QRect area;
     int delay = -1;
+    int disposal = -1;
     bool seeThrough = false;
+    QImage viewer;  // frames 0 .. this one composed as a GIF viewer shows them
 };
 
-// The frames as an ordinary GIF reader (giflib) finds them in the whole file.
+// The frames as an ordinary GIF reader (giflib) finds them in the whole file,
+// each laid over the ones before it where it is not see-through.
 QVector<WholeFileFrame> framesOf(const QString& path, QString* error)
 {
     QVector<WholeFileFrame> frames;
@@ -100,15 +106,32 @@ QVector<WholeFileFrame> framesOf(const QString& path, QString* error)
     if (DGifSlurp(gif) != GIF_OK) {
         *error = GifErrorString(gif->Error);
     } else {
+        QImage screen(gif->SWidth, gif->SHeight, QImage::Format_ARGB32);
+        screen.fill(Qt::transparent);
         for (int i = 0; i < gif->ImageCount; ++i) {
-            const GifImageDesc& d = gif->SavedImages[i].ImageDesc;
+            const SavedImage& image = gif->SavedImages[i];
+            const GifImageDesc& d = image.ImageDesc;
             WholeFileFrame frame;
             frame.area = QRect(d.Left, d.Top, d.Width, d.Height);
+            int transparent = NO_TRANSPARENT_COLOR;
             GraphicsControlBlock gcb;
             if (DGifSavedExtensionToGCB(gif, i, &gcb) == GIF_OK) {
                 frame.delay = gcb.DelayTime;
-                frame.seeThrough = gcb.TransparentColor != NO_TRANSPARENT_COLOR;
+                frame.disposal = gcb.DisposalMode;
+                transparent = gcb.TransparentColor;
+                frame.seeThrough = transparent != NO_TRANSPARENT_COLOR;
             }
+            const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+            for (int y = 0; map && y < d.Height; ++y)
+                for (int x = 0; x < d.Width; ++x) {
+                    const int index = image.RasterBits[y * d.Width + x];
+                    if (index != transparent && index < map->ColorCount
+                        && screen.rect().contains(d.Left + x, d.Top + y)) {
+                        const GifColorType c = map->Colors[index];
+                        screen.setPixel(d.Left + x, d.Top + y, qRgb(c.Red, c.Green, c.Blue));
+                    }
+                }
+            frame.viewer = screen;
             frames.append(frame);
         }
     }
@@ -159,14 +182,21 @@ void checkSnowman(const QString& root, const QVector<QImage>& screens, QStringLi
         }
         if (!f.seeThrough)
             problems << which + "has no transparent colour";
-        // Where the game puts it: twice the offset, and still on the snowman.
-        if (f.area.x() > MaxOverlayOffset || f.area.y() > MaxOverlayOffset
-            || 2 * f.area.x() + f.area.width() > SnowmanWidth || 2 * f.area.y() + f.area.height() > SnowmanHeight)
-            problems << which + QString("placed at (%1,%2) size %3x%4 falls off the snowman in the game")
+        if (f.disposal != DISPOSE_DO_NOT)
+            problems << which + QString("disposal %1: a viewer would not keep the frames below").arg(f.disposal);
+        if (!QRect(0, 0, SnowmanWidth, SnowmanHeight).contains(f.area))
+            problems << which + QString("placed at (%1,%2) size %3x%4 falls off the snowman")
                                     .arg(f.area.x())
                                     .arg(f.area.y())
                                     .arg(f.area.width())
                                     .arg(f.area.height());
+        // Every frame must visibly move something.
+        int changed = 0;
+        for (int y = 0; y < SnowmanHeight; ++y)
+            for (int x = 0; x < SnowmanWidth; ++x)
+                changed += f.viewer.pixel(x, y) != frames[k - 1].viewer.pixel(x, y);
+        if (changed < MinChangedPixels)
+            problems << which + QString("changes only %1 pixels").arg(changed);
     }
 
     const QVector<SplitFrame> cut = splitLikeTheGame(bytes);
@@ -191,6 +221,8 @@ void checkSnowman(const QString& root, const QVector<QImage>& screens, QStringLi
             problems << which + "leaves see-through holes";
         if (k < screens.size() && screen.convertToFormat(QImage::Format_RGB32) != screens[k])
             problems << which + "does not look as drawn";
+        if (screen != frames[k].viewer)
+            problems << which + "does not look as in a GIF viewer";
     }
 }
 

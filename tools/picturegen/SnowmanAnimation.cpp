@@ -68,13 +68,6 @@ QVector<QRgb> allPixels(const QVector<SnowmanStep>& steps)
     return pixels;
 }
 
-// The place of an overlay in the file: the game shows it at twice that
-// offset, so the file offset is half the screen place, kept small.
-int fileOffset(int screenStart)
-{
-    return std::min(screenStart / 2, MaxOverlayOffset);
-}
-
 } // namespace
 
 QVector<SnowmanStep> snowmanSteps()
@@ -140,23 +133,22 @@ SnowmanGif buildSnowmanGif(const QVector<SnowmanStep>& steps, quint32 paletteShu
             movie.frames.append(frame);
             continue;
         }
+        // An ordinary overlay: the rectangle that changes, at its own place,
+        // see-through wherever the picture below stays as it was.
         QRect changed;
         for (int i = 0; i < w * SnowmanHeight; ++i)
             if (indexed[k][i] != indexed[k - 1][i])
                 changed |= QRect(i % w, i / w, 1, 1);
         if (changed.isEmpty())
             changed = QRect(0, 0, 1, 1);
-        const int x = fileOffset(changed.left());
-        const int y = fileOffset(changed.top());
-        // The frame starts at (2x, 2y) on the screen and reaches to the end of the change.
-        frame.area = QRect(x, y, changed.right() + 1 - 2 * x, changed.bottom() + 1 - 2 * y);
+        frame.area = changed;
         frame.transparentIndex = Transparent;
-        frame.pixels.fill(char(Transparent), frame.area.width() * frame.area.height());
-        for (int row = 0; row < frame.area.height(); ++row)
-            for (int col = 0; col < frame.area.width(); ++col) {
-                const int i = (2 * y + row) * w + 2 * x + col;
+        frame.pixels.fill(char(Transparent), changed.width() * changed.height());
+        for (int row = 0; row < changed.height(); ++row)
+            for (int col = 0; col < changed.width(); ++col) {
+                const int i = (changed.top() + row) * w + changed.left() + col;
                 if (indexed[k][i] != indexed[k - 1][i])
-                    frame.pixels[row * frame.area.width() + col] = indexed[k][i];
+                    frame.pixels[row * changed.width() + col] = indexed[k][i];
             }
         movie.frames.append(frame);
     }

@@ -7,13 +7,11 @@
 
 namespace kwolte::picturegen {
 
-// The animated snowman beside the grid. The game stacks the frames: frame k
-// is shown over frames 0 .. k-1, and each frame's picture is shifted by the
-// frame's own Image Left/Top once more, so that a frame written at (x, y)
-// lands at (2x, 2y) on the first one.
+// The animated snowman beside the grid, an ordinary GIF: every frame is left
+// in place (disposal 1), so frame k is seen over frames 0 .. k-1, in a GIF
+// viewer as in the game's stack of image controls.
 constexpr int SnowmanWidth = 87;
 constexpr int SnowmanHeight = 112;
-constexpr int MaxOverlayOffset = 20;
 
 struct SnowmanStep {
     QImage screen; // what the child must see once this frame is shown

@@ -100,7 +100,7 @@ QImage decodePiece(const QByteArray& bytes, QString* error)
     return canvas;
 }
 
-SplitFrame makeFrame(const QByteArray& header, const QByteArray& piece, int k)
+SplitFrame makeFrame(const QByteArray& header, const QByteArray& piece)
 {
     SplitFrame frame;
     if (piece.size() < 16) {
@@ -109,8 +109,6 @@ SplitFrame makeFrame(const QByteArray& header, const QByteArray& piece, int k)
     }
     auto byte = [&](int i) { return int(quint8(piece[i])); };
     frame.delayMs = (byte(3) + 256 * byte(4)) * 10;
-    if (k >= 1)
-        frame.shift = QPoint(byte(8) + 256 * byte(9), byte(10) + 256 * byte(11));
     frame.canvas = decodePiece(header + piece, &frame.error);
     return frame;
 }
@@ -133,11 +131,11 @@ QVector<SplitFrame> splitLikeTheGame(const QByteArray& b)
     for (int m : markers) {
         if (m < c + 1)
             continue;
-        frames.append(makeFrame(header, b.mid(c, m - c + 2), int(frames.size())));
+        frames.append(makeFrame(header, b.mid(c, m - c + 2)));
         c = m + 2;
     }
     if (c + 2 < length)
-        frames.append(makeFrame(header, b.mid(c, length - 2 - c), int(frames.size())));
+        frames.append(makeFrame(header, b.mid(c, length - 2 - c)));
     return frames;
 }
 
@@ -149,7 +147,7 @@ QImage stackedScreen(const QVector<SplitFrame>& frames, int last)
     screen.fill(Qt::transparent);
     QPainter p(&screen);
     for (int k = 0; k <= last && k < frames.size(); ++k)
-        p.drawImage(frames[k].shift, frames[k].canvas);
+        p.drawImage(0, 0, frames[k].canvas);
     return screen;
 }
 

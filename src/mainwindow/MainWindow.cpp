@@ -39,6 +39,7 @@ MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& ra
       m_paths(paths), m_dialogs(dialogs), m_random(random), m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("frmKwolte"));
+    keepTitleBarButtonsAway(this);
     setWindowTitle(QStringLiteral("- "));
     setBackColour(this, L::BackColour);
     resize(pxSize(L::DesignWidth, L::DesignHeight));

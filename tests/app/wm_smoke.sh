@@ -106,7 +106,7 @@ shot main
 # The info icon: the agreement window in place of the main window.
 xdotool windowactivate --sync "$main"
 sleep 0.3
-xdotool mousemove --window "$main" 23 525 click 1
+xdotool mousemove --window "$main" 44 525 click 1  # the middle of the info icon
 agreement=$(wait_for "the agreement window" window_of_pid 'ZELMOT')
 expect_no_buttons "agreement window" "$agreement"
 shot agreement

@@ -73,6 +73,7 @@ AgreementWindow::AgreementWindow(Desktop& desktop, const MakerAddresses& maker, 
       m_maker(maker)
 {
     setObjectName(QStringLiteral("frmGebruik"));
+    keepTitleBarButtonsAway(this);
     setWindowTitle(QStringLiteral("   ZELMOT - Uw partner in educatieve software"));
     setBackColour(this, LightGrey);
     resize(pxSize(16020, 10110));

@@ -39,6 +39,7 @@ GoodbyeWindow::GoodbyeWindow(const AppPaths& paths, const QString& strNaam, Desk
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_desktop(desktop)
 {
     setObjectName(QStringLiteral("frmEinde"));
+    keepTitleBarButtonsAway(this);
     setWindowTitle(QStringLiteral("-"));
     setBackColour(this, LightGrey);
     resize(pxSize(15630, 10905));

@@ -41,6 +41,8 @@ MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& ra
       m_paths(paths), m_dialogs(dialogs), m_sounds(sounds), m_series(random, m_settings)
 {
     setObjectName(QStringLiteral("frmKwolte"));
+    keepTitleBarButtonsAway(this);
+    keepTitleBarButtonsAway(this);
     setWindowTitle(QStringLiteral("- "));
     setBackColour(this, L::BackColour);
     resize(pxSize(L::DesignWidth, L::DesignHeight));

@@ -14,7 +14,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolButton>
+
+#include <map>
 
 namespace kwolte {
 
@@ -154,14 +158,69 @@ QWidget* make(const ControlSpec& row, QWidget* parent)
     return nullptr;
 }
 
-// The substitute fonts run wider than the Windows ones the designs were drawn
-// with; a caption that would be cut off is set a little smaller instead.
-void fitTextToWidth(QAbstractButton* b)
+// The caption as drawn: "&" marks the access key and is not shown, "&&" is one "&".
+QString shownText(const QString& text)
 {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        out += text.at(i);
+    }
+    return out;
+}
+
+// The width a control leaves for its caption: the button's frame and margins,
+// or the option's or check box's indicator and the space after it. Not the
+// size hint: a push button's never drops below the style's minimum width.
+int captionRoom(const QAbstractButton* b)
+{
+    const QStyle* style = b->style();
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    if (qobject_cast<const QRadioButton*>(b))
+        return b->width() - style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &opt, b) -
+               style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &opt, b);
+    if (qobject_cast<const QCheckBox*>(b))
+        return b->width() - style->pixelMetric(QStyle::PM_IndicatorWidth, &opt, b) -
+               style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &opt, b);
+    return b->width() - 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, b) -
+           style->pixelMetric(QStyle::PM_ButtonMargin, &opt, b);
+}
+
+bool captionFits(const QAbstractButton* b, const QFont& font)
+{
+    return QFontMetrics(font).horizontalAdvance(shownText(b->text())) <= captionRoom(b);
+}
+
+// The substitute fonts run wider than the Windows ones the designs were drawn
+// with. A caption keeps its designed size wherever it fits; one that would be
+// cut off gets the largest size, in quarter points, at which it fits.
+void fitCaption(QAbstractButton* b)
+{
+    constexpr double Step = 0.25;
+    constexpr double Smallest = 6;  // below this nobody reads it anyway
     QFont font = b->font();
-    while (font.pointSizeF() > 7 && b->sizeHint().width() > b->width()) {
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-        b->setFont(font);
+    b->setProperty(DesignedPointsProperty, font.pointSizeF());
+    while (font.pointSizeF() - Step >= Smallest && !captionFits(b, font))
+        font.setPointSizeF(font.pointSizeF() - Step);
+    b->setFont(font);
+}
+
+// Options of one panel read as one list: they all take the smallest size any of them needed.
+void evenOptionsOut(const std::vector<QRadioButton*>& options)
+{
+    std::map<QWidget*, double> smallest;
+    for (QRadioButton* o : options) {
+        auto [it, added] = smallest.emplace(o->parentWidget(), o->font().pointSizeF());
+        if (!added)
+            it->second = qMin(it->second, o->font().pointSizeF());
+    }
+    for (QRadioButton* o : options) {
+        QFont font = o->font();
+        font.setPointSizeF(smallest.at(o->parentWidget()));
+        o->setFont(font);
     }
 }
 
@@ -178,6 +237,7 @@ void setBackColour(QWidget* window, QRgb colour)
 ControlSet buildControls(QWidget* window, const std::vector<ControlSpec>& rows)
 {
     ControlSet set;
+    std::vector<QRadioButton*> options;
     for (const ControlSpec& row : rows) {
         QWidget* parent = row.parent ? set[QString::fromLatin1(row.parent)] : window;
         Q_ASSERT(parent);
@@ -195,7 +255,9 @@ ControlSet buildControls(QWidget* window, const std::vector<ControlSpec>& rows)
         if (row.flags & Disabled)
             w->setEnabled(false);
         if (row.kind == Kind::Option || row.kind == Kind::Check || row.kind == Kind::Button)
-            fitTextToWidth(static_cast<QAbstractButton*>(w));
+            fitCaption(static_cast<QAbstractButton*>(w));
+        if (row.kind == Kind::Option)
+            options.push_back(static_cast<QRadioButton*>(w));
         if (row.flags & AutoSize) {
             if (auto* l = qobject_cast<QLabel*>(w))
                 l->adjustSize();
@@ -204,6 +266,7 @@ ControlSet buildControls(QWidget* window, const std::vector<ControlSpec>& rows)
         w->setVisible(!(row.flags & Hidden));
         set.insert(QString::fromLatin1(row.name), w);
     }
+    evenOptionsOut(options);
     return set;
 }
 

@@ -101,7 +101,13 @@ private:
     QHash<QString, QWidget*> m_byName;
 };
 
-// Builds every row in order; a row's parent must come before it.
+// The point size the design asked for, kept on every button, option and check
+// box whose caption buildControls() may have set smaller to fit.
+constexpr const char* DesignedPointsProperty = "designedPoints";
+
+// Builds every row in order; a row's parent must come before it. A caption that
+// would be cut off at its designed size gets the largest quarter-point size at
+// which it fits; the options of one panel share the smallest of theirs.
 ControlSet buildControls(QWidget* window, const std::vector<ControlSpec>& rows);
 
 // Stacks the named widgets: the first lies in front of the second, and so on.

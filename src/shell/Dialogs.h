@@ -6,12 +6,15 @@ class QWidget;
 
 namespace kwolte {
 
-enum class BoxIcon { Information, Exclamation, Critical };
+// Good news and questions are information; a wrong answer or an error is an
+// exclamation (never the stop sign: the player is a child).
+enum class BoxIcon { Information, Exclamation };
 enum class BoxButtons { Ok, YesNo };
 enum class BoxAnswer { Ok, Yes, No };
 
 // The modal boxes every window uses. Timers keep ticking while one is open.
-// Tests hand windows a recording fake that answers at once.
+// Tests hand windows a recording fake that answers at once. A box is at least
+// as wide as its title as the window manager draws it.
 class Dialogs {
 public:
     virtual ~Dialogs() = default;

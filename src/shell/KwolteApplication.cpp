@@ -2,10 +2,10 @@
 
 #include "AppInfo.h"
 #include "FatalError.h"
+#include "QtDialogs.h"
 
 #include <QFont>
 #include <QLibraryInfo>
-#include <QMessageBox>
 
 #include <cstdlib>
 #include <exception>
@@ -35,10 +35,15 @@ KwolteApplication::KwolteApplication(int& argc, char** argv) : QApplication(argc
     installFontSubstitutes();
 }
 
+void reportFatal(Dialogs& dialogs, const QString& what)
+{
+    dialogs.message(nullptr, what, AppTitle, BoxIcon::Exclamation, BoxButtons::Ok);
+}
+
 void KwolteApplication::reportFatal(const QString& what)
 {
-    QMessageBox box(QMessageBox::Critical, AppTitle, what, QMessageBox::Ok);
-    box.exec();
+    QtDialogs dialogs;
+    kwolte::reportFatal(dialogs, what);
 }
 
 bool KwolteApplication::notify(QObject* receiver, QEvent* event)

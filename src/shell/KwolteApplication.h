@@ -21,6 +21,12 @@ private:
     QTranslator m_qtDutch;
 };
 
+class Dialogs;
+
+// The box naming an error no routine handles: the exclamation icon, like every
+// other error the player sees.
+void reportFatal(Dialogs& dialogs, const QString& what);
+
 // Usable without an application object of our own (tests).
 void installDutchTranslations(QTranslator& translator);
 void installFontSubstitutes();

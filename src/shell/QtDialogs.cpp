@@ -2,8 +2,13 @@
 
 #include "Trace.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace kwolte {
 
@@ -17,6 +22,31 @@ void giveBackFocus(QWidget* parent)
         parent->window()->activateWindow();
 }
 
+// Window managers draw titles bold and put buttons and margins beside them; a
+// box narrower than that cuts its title off ("EINDE VAN DE OEFENING !").
+constexpr int TitleBarExtra = 100;
+
+int titleBarWidth(const QString& title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + TitleBarExtra;
+}
+
+// QMessageBox fixes its own size when shown, from its layout's minimum, and
+// QInputDialog's layout sets its minimum size: a spacer as wide as the title
+// holds either open.
+void holdOpenForTitle(QLayout* layout, const QString& title)
+{
+    auto* spacer = new QSpacerItem(titleBarWidth(title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout))
+        grid->addItem(spacer, grid->rowCount(), 0, 1, grid->columnCount());
+    else if (layout)
+        layout->addItem(spacer);
+    else
+        delete spacer;
+}
+
 } // namespace
 
 BoxAnswer QtDialogs::message(QWidget* parent, const QString& text, const QString& title,
@@ -28,7 +58,6 @@ BoxAnswer QtDialogs::message(QWidget* parent, const QString& text, const QString
     switch (icon) {
     case BoxIcon::Information: box.setIcon(QMessageBox::Information); break;
     case BoxIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case BoxIcon::Critical: box.setIcon(QMessageBox::Critical); break;
     }
     if (buttons == BoxButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -36,6 +65,7 @@ BoxAnswer QtDialogs::message(QWidget* parent, const QString& text, const QString
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
+    holdOpenForTitle(box.layout(), title);
     qCDebug(lcBoxes).noquote() << "box" << title << "|" << QString(text).replace(QLatin1Char('\n'), QLatin1String("\\n"));
     const int pressed = box.exec();
     qCDebug(lcBoxes).noquote() << "closed" << title;
@@ -52,6 +82,8 @@ QString QtDialogs::input(QWidget* parent, const QString& prompt, const QString& 
     box.setLabelText(prompt);
     box.setTextValue(QString());
     box.setInputMode(QInputDialog::TextInput);
+    box.minimumSizeHint();  // builds the dialog's layout, which it otherwise does only when shown
+    holdOpenForTitle(box.layout(), title);
     qCDebug(lcBoxes).noquote() << "input" << title;
     const bool accepted = box.exec() == QDialog::Accepted;
     qCDebug(lcBoxes).noquote() << "closed" << title;

@@ -1,9 +1,15 @@
+#include "AppInfo.h"
+#include "FatalError.h"
 #include "KwolteApplication.h"
+#include "QtDialogs.h"
+#include "RecordingDialogs.h"
 #include "SingleWindow.h"
 #include "TickGuard.h"
 #include "Twips.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTranslator>
@@ -19,6 +25,9 @@ private Q_SLOTS:
     void twips();
     void tickIsNeverReentered();
     void windowsExistOnce();
+    void boxesAreAsWideAsTheirTitles_data();
+    void boxesAreAsWideAsTheirTitles();
+    void fatalErrorBoxShowsTheExclamation();
 };
 
 void TestServices::standardButtonsAreDutch()
@@ -96,6 +105,59 @@ void TestServices::windowsExistOnce()
     QVERIFY(gone.isNull());
     QVERIFY(window.show() != nullptr);  // loaded afresh
     QCOMPARE(made, 2);
+}
+
+void TestServices::boxesAreAsWideAsTheirTitles_data()
+{
+    QTest::addColumn<bool>("input");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("end of a series") << false << "EINDE VAN DE OEFENING !" << "Je score is 12.";
+    QTest::newRow("exit question") << false << "EINDE van KWOLTE." << "Wil je de 10 hoogste scores zien ?";
+    QTest::newRow("title longer than any line")
+        << false << "EEN HEEL LANGE TITEL VOOR EEN HEEL KORTE VRAAG ?" << "Ja ?";
+    QTest::newRow("name question") << true << "JE NAAM IS ..." << "Typ je naam.";
+    QTest::newRow("long input title") << true << "TYP HIER JE VOORNAAM EN DAN OP OK DRUKKEN" << "Naam ?";
+}
+
+// The window manager draws the title bold, with its buttons and margins beside it.
+void TestServices::boxesAreAsWideAsTheirTitles()
+{
+    QFETCH(bool, input);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int titleWidth = QFontMetrics(bold).horizontalAdvance(title) + 100;
+
+    int shownWidth = -1;
+    QString shownTitle;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        shownWidth = box->width();
+        shownTitle = box->windowTitle();
+        box->reject();
+    });
+    QtDialogs dialogs;
+    if (input)
+        dialogs.input(nullptr, text, title);
+    else
+        dialogs.message(nullptr, text, title, BoxIcon::Information, BoxButtons::Ok);
+    QCOMPARE(shownTitle, title);
+    QVERIFY2(shownWidth >= titleWidth, qPrintable(QStringLiteral("%1 < %2").arg(shownWidth).arg(titleWidth)));
+}
+
+void TestServices::fatalErrorBoxShowsTheExclamation()
+{
+    RecordingDialogs dialogs;
+    reportFatal(dialogs, FatalError::fileNotFound(QStringLiteral("Beeld/winter0.gif")).message());
+    QCOMPARE(dialogs.boxes().size(), 1);
+    const auto& box = dialogs.boxes().first();
+    QCOMPARE(box.icon, BoxIcon::Exclamation);
+    QCOMPARE(box.title, AppTitle);
+    QCOMPARE(box.buttons, BoxButtons::Ok);
+    QVERIFY(box.text.contains(QStringLiteral("Beeld/winter0.gif")));
 }
 
 QTEST_MAIN(TestServices)

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# The built program under a real window manager (openbox on a virtual display):
+#  - the main, agreement and goodbye windows ask for a title bar without
+#    buttons (_MOTIF_WM_HINTS: functions move+resize, decorations border,
+#    resize handles and title, nothing else);
+#  - the name question and the exit question are at least as wide as their
+#    titles as openbox draws them (bold sans 8 pt, plus the frame's margins).
+# With KWOLTE_SHOT_DIR set, screenshots of each step are left there.
+# Usage: wm_smoke.sh <folder holding kwolte, Beeld, Geluid and Data>
+set -euo pipefail
+app_dir=$1
+if [ -z "${KWOLTE_WM_SMOKE_INNER:-}" ]; then
+  export KWOLTE_WM_SMOKE_INNER=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+
+pid=""
+wm=""
+work=$(mktemp -d)
+stop() {
+  # TERM first, then KILL for whatever is left.
+  for p in $pid $wm; do kill "$p" 2>/dev/null || true; done
+  sleep 0.5
+  for p in $pid $wm; do kill -9 "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap stop EXIT
+
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "openbox did not start" >&2; exit 1; }
+
+cp -r "$app_dir"/. "$work"/
+rm -f "$work/Data/scores1.dat"
+cd "$work"
+unset QT_QPA_PLATFORM
+export SDL_AUDIODRIVER=dummy
+./kwolte &
+pid=$!
+
+# wait_for <what> <command...>: retries the command for up to 20 s.
+wait_for() {
+  local what=$1; shift
+  for _ in $(seq 1 200); do
+    if out=$("$@" 2>/dev/null) && [ -n "$out" ]; then echo "$out" | head -n 1; return 0; fi
+    kill -0 "$pid" 2>/dev/null || { echo "program ended while waiting for $what" >&2; exit 1; }
+    sleep 0.1
+  done
+  echo "timed out waiting for $what" >&2
+  exit 1
+}
+shot() {
+  [ -n "${KWOLTE_SHOT_DIR:-}" ] || return 0
+  mkdir -p "$KWOLTE_SHOT_DIR"
+  sleep 0.5
+  import -window root "$KWOLTE_SHOT_DIR/$1.png" 2>/dev/null || echo "no screenshot of $1 (ImageMagick's import missing)"
+}
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# Functions move+resize (0x6), decorations border+resize handles+title (0xe).
+expect_no_buttons() {
+  local what=$1 win=$2 hints
+  hints=$(xprop -id "$win" _MOTIF_WM_HINTS)
+  echo "$what: $hints"
+  [ "$hints" = "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x6, 0xe, 0x0, 0x0" ] || fail "$what asks for title-bar buttons"
+}
+# The box's width against its title in openbox's title font.
+expect_whole_title() {
+  local what=$1 win=$2 title width text
+  title=$(xdotool getwindowname "$win")
+  width=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+  text=$(convert -density 96 -font DejaVu-Sans-Bold -pointsize 8 label:"$title" -format %w info: 2>/dev/null || echo 0)
+  echo "$what \"$title\": $width px wide, title $text px"
+  [ "$width" -ge $((text + 40)) ] || fail "$what is narrower than its title"
+}
+# The main window: the big one with the scrolling caption.
+main_window() {
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    width=$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+    [ "${width:-0}" -ge 800 ] && ! xdotool getwindowname "$w" | grep -q ZELMOT && { echo "$w"; return 0; }
+  done
+  return 1
+}
+window_of_pid() {  # window_of_pid <name pattern>
+  xdotool search --all --onlyvisible --pid "$pid" --name "$1"
+}
+
+name=$(wait_for "the name question" window_of_pid '^JE NAAM IS \.\.\.$')
+shot name-question
+expect_whole_title "name question" "$name"
+xdotool windowfocus --sync "$name" type --delay 20 'Robot'
+sleep 0.3
+xdotool key Return
+
+main=$(wait_for "the main window" main_window)
+sleep 1
+echo "main window: $main, $(xdotool getwindowgeometry "$main" | tr '\n' ' ')"
+expect_no_buttons "main window" "$main"
+shot main
+
+# The info icon: the agreement window in place of the main window.
+xdotool windowactivate --sync "$main"
+sleep 0.3
+xdotool mousemove --window "$main" 44 525 click 1  # the middle of the info icon
+agreement=$(wait_for "the agreement window" window_of_pid 'ZELMOT')
+expect_no_buttons "agreement window" "$agreement"
+shot agreement
+xdotool windowfocus --sync "$agreement" key alt+a
+main=$(wait_for "the main window again" main_window)
+sleep 0.5
+
+# The exit icon, then "Nee" in the question.
+xdotool windowactivate --sync "$main"
+sleep 0.3
+xdotool mousemove --window "$main" 285 525 click 1
+question=$(wait_for "the exit question" window_of_pid '^EINDE van KWOLTE\.$')
+shot exit-question
+expect_whole_title "exit question" "$question"
+xdotool windowfocus --sync "$question" key alt+n
+
+goodbye=$(wait_for "the goodbye window" window_of_pid '^  KWOLTE\.$')
+expect_no_buttons "goodbye window" "$goodbye"
+shot goodbye
+
+for _ in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+echo "$failures failure(s)"
+[ "$failures" -eq 0 ]

@@ -9,14 +9,42 @@
 #include "QtDialogs.h"
 #include "RandomSource.h"
 
+#include <QDir>
+#include <QIcon>
+#include <QTemporaryDir>
+
+// Resources compiled into a static library must be pulled in by name.
+static void initIconResource()
+{
+    Q_INIT_RESOURCE(icon);
+}
+
 namespace kwolte {
+
+QIcon programIcon()
+{
+    initIconResource();
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icon/kwolte-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
 
 int runKwolte(KwolteApplication& app)
 {
     app.setQuitOnLastWindowClosed(false);  // the goodbye window ends the program
+    app.setWindowIcon(programIcon());
+
+    // Every file is found from the program's place, never from the working
+    // folder. The folder the program was started from may be read-only or
+    // someone else's, so what is written there for a moment (the snowman's
+    // frame file) goes to a private folder of this run instead.
+    QTemporaryDir privateWork(QDir::tempPath() + QStringLiteral("/kwolte-XXXXXX"));
+    if (privateWork.isValid())
+        QDir::setCurrent(privateWork.path());
 
     const AppPaths paths = AppPaths::fromProcess();
-    LazyAudio audio(paths.appPath);  // loaded when the music starts, after the intro is up
+    LazyAudio audio(audioModuleFolder());  // loaded when the music starts, after the intro is up
     QtDialogs dialogs;
     SystemDesktop desktop;
     ClockRandom random;

@@ -130,7 +130,7 @@ void MainWindow::connectControls()
 
 QPixmap MainWindow::picture(const QString& file) const
 {
-    const QString path = m_paths.underApp(QStringLiteral("Beeld"), file);
+    const QString path = m_paths.dataFile(QStringLiteral("Beeld"), file);
     QImageReader reader(path);
     const QImage image = reader.read();
     if (image.isNull())
@@ -157,7 +157,7 @@ void MainWindow::load()
     m_img03->hide();
 
     m_txtAnimGif->setText(QStringLiteral("Beeld") + QDir::separator() + QStringLiteral("sneeuwman.gif"));
-    m_animGif->laadAnimGif(m_txtAnimGif->text());
+    m_animGif->laadAnimGif(QDir(m_paths.dataPath).filePath(m_txtAnimGif->text()));  // found in the data folder
 
     m_intOefeningen = 0;
     m_lblMaxScore->setText(QStringLiteral("0"));

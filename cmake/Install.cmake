@@ -9,6 +9,9 @@
 # The portable layout is a component of its own that a plain install leaves out.
 
 set(KWOLTE_APP_ID be.zelmot.kwolte)
+# Installing and packing need the program and its module, not every test and
+# benchmark: build those two (scripts/setup.sh builds everything anyway).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 # --- The installed layout -------------------------------------------------------
 install(TARGETS kwolte RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT system)
@@ -44,7 +47,7 @@ set(CPACK_PACKAGE_VENDOR ZELMOT)
 set(CPACK_PACKAGE_CONTACT "ZELMOT <${KWOLTE_MAKER_EMAIL}>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "counting game for children of 4 to 7 (in Dutch)")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Kwolte is a Dutch counting game for young children: count how often one digit or\n"
     "letter occurs in a grid of yellow cells, with points, a time limit, kind sounds,\n"
     "background tunes, an animated snowman and a top ten.")

@@ -52,7 +52,8 @@ if [ "${1:-}" = --drive ]; then
     echo "FAIL: timed out waiting for $what" >&2
     return 1
   }
-  by_name() { xdotool search --onlyvisible --pid "$pid" --name "$1"; }
+  # --all: a window of this program with this title (xdotool's default is either).
+  by_name() { xdotool search --all --onlyvisible --pid "$pid" --name "$1"; }
   main_window() {
     local w width
     for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do

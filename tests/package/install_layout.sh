@@ -63,6 +63,13 @@ start_from_elsewhere() {
   sleep 2  # the snowman is split and the start tune loaded meanwhile
   check "$exe: no error box" bash -c "! xdotool search --all --onlyvisible --pid $pid --name '^OEPS ! EEN FOUT !\$' | grep -q ."
   check "$exe: the audio module comes from $modules" grep -q "$modules/[^/]*kwolte_audio" "/proc/$pid/maps"
+  local bare="" icons
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    # Read whole first: grep -q would cut xprop off, and pipefail counts that.
+    icons=$(xprop -id "$w" _NET_WM_ICON 2>/dev/null || true)
+    grep -q 'Icon (48 x 48)' <<<"$icons" || bare="$bare $w"
+  done
+  check "$exe: every window carries the program's icon${bare:+ (not:$bare)}" test -z "$bare"
   # The start tune plays from the start; nothing else sounds before an answer.
   for _ in $(seq 1 50); do
     [ -n "$(tr -d '\0' <"$scratch/audio.raw" 2>/dev/null | head -c 16)" ] && { found=yes; break; }

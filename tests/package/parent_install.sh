@@ -80,6 +80,12 @@ if [ "${1:-}" = --drive ]; then
   if by_name '^OEPS ! EEN FOUT !$' >/dev/null 2>&1; then
     fail "the program says \"Bestand niet gevonden.\": it did not find the snowman"
   fi
+  bare=""
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    icons=$(xprop -id "$w" _NET_WM_ICON 2>/dev/null || true)
+    grep -q 'Icon (48 x 48)' <<<"$icons" || bare="$bare $w"
+  done
+  if [ -z "$bare" ]; then echo "PASS: every window carries the program's icon"; else echo "FAIL: windows without the icon:$bare"; fi
   answer "the name question" '^JE NAAM IS \.\.\.$' type --delay 30 'Ouder'
   xdotool key Return
   sleep 1
@@ -153,6 +159,7 @@ tools=()
 command -v xvfb-run >/dev/null || tools+=(xvfb)
 command -v xauth >/dev/null || tools+=(xauth)
 command -v xdotool >/dev/null || tools+=(xdotool)
+command -v xprop >/dev/null || tools+=(x11-utils)
 [ -x /usr/bin/import ] || tools+=(imagemagick)
 command -v dpkg-shlibdeps >/dev/null || tools+=(dpkg-dev)
 command -v file >/dev/null || tools+=(file)  # CPack finds the programs to scan with it
@@ -240,6 +247,9 @@ apt-get remove -y -qq kwolte >"$scratch/remove.log" 2>&1 || { tail -n 20 "$scrat
 check "/usr/bin/kwolte is gone" test ! -e /usr/bin/kwolte
 check "/usr/share/kwolte is gone" test ! -e /usr/share/kwolte
 check "the desktop entry is gone" test ! -e /usr/share/applications/be.zelmot.kwolte.desktop
+# Leave no trace: dpkg remembers a removed package until it is purged.
+apt-get purge -y -qq kwolte >/dev/null 2>&1
+check "dpkg forgot the package after a purge" bash -c '! dpkg-query -W kwolte >/dev/null 2>&1'
 
 if [ "$failures" -eq 0 ]; then
   echo "RESULT: PASS"

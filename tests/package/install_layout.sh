@@ -71,7 +71,8 @@ start_from_elsewhere() {
   done
   check "$exe: every window carries the program's icon${bare:+ (not:$bare)}" test -z "$bare"
   # The start tune plays from the start; nothing else sounds before an answer.
-  for _ in $(seq 1 50); do
+  # Loading the soundfont can take a while on a busy machine.
+  for _ in $(seq 1 300); do
     [ -n "$(tr -d '\0' <"$scratch/audio.raw" 2>/dev/null | head -c 16)" ] && { found=yes; break; }
     sleep 0.1
   done

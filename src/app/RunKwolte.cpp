@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QIcon>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 // Resources compiled into a static library must be pulled in by name.
@@ -38,8 +39,10 @@ int runKwolte(KwolteApplication& app)
     // Every file is found from the program's place, never from the working
     // folder. The folder the program was started from may be read-only or
     // someone else's, so what is written there for a moment (the snowman's
-    // frame file) goes to a private folder of this run instead.
-    QTemporaryDir privateWork(QDir::tempPath() + QStringLiteral("/kwolte-XXXXXX"));
+    // frame file) goes to a private folder of this run instead. It lies in the
+    // user's runtime folder, which the session empties even after a crash.
+    QTemporaryDir privateWork(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
+                              + QStringLiteral("/kwolte-XXXXXX"));
     if (privateWork.isValid())
         QDir::setCurrent(privateWork.path());
 

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Builds the game and starts it from its own folder, where it finds its tunes
-# and its animated picture.
+# Builds the game and starts it. The program finds its folders from its own
+# place, so the working folder does not matter.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/setup.sh"
-cd "$here/build/kwolte"
-exec ./kwolte
+exec "$here/build/kwolte/kwolte"

@@ -52,7 +52,7 @@ GoodbyeWindow::GoodbyeWindow(const AppPaths& paths, const QString& strNaam, Desk
     auto* naam = m_c.get<QLabel>(QStringLiteral("lblNaam"));
     naam->setText(strNaam.isEmpty() ? QStringLiteral("vriendje") : strNaam);
     naam->adjustSize();
-    const QString picture = paths.underApp(QStringLiteral("Beeld"), QStringLiteral("winter0.gif"));
+    const QString picture = paths.dataFile(QStringLiteral("Beeld"), QStringLiteral("winter0.gif"));
     const QImage image = QImageReader(picture).read();
     if (image.isNull())
         throw FatalError::fileNotFound(picture);

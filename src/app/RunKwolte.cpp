@@ -10,15 +10,34 @@
 #include "RandomSource.h"
 #include "Trace.h"
 
+#include <QDir>
+#include <QIcon>
+
+// Resources compiled into a static library must be pulled in by name.
+static void initIconResource()
+{
+    Q_INIT_RESOURCE(icon);
+}
+
 namespace kwolte {
+
+QIcon programIcon()
+{
+    initIconResource();
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icon/kwolte-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
 
 int runKwolte(KwolteApplication& app)
 {
     app.setQuitOnLastWindowClosed(false);  // the goodbye window ends the program
     traceFocus();
+    app.setWindowIcon(programIcon());
 
     const AppPaths paths = AppPaths::fromProcess();
-    LazyAudio audio(paths.appPath);  // loaded when the music starts, after the intro is up
+    LazyAudio audio(audioModuleFolder());  // loaded when the music starts, after the intro is up
     QtDialogs dialogs;
     SystemDesktop desktop;
     ClockRandom random;

@@ -7,7 +7,7 @@ namespace kwolte {
 
 QString HelpText::path(const AppPaths& paths)
 {
-    return paths.underApp(QStringLiteral("Data"), QStringLiteral("Help.txt"));
+    return paths.dataFile(QStringLiteral("Data"), QStringLiteral("Help.txt"));
 }
 
 std::optional<QStringList> HelpText::read(const QString& path)

@@ -146,7 +146,7 @@ void MainWindow::readSettings()
 
 QPixmap MainWindow::picture(const QString& file) const
 {
-    const QString path = m_paths.underApp(QStringLiteral("Beeld"), file);
+    const QString path = m_paths.dataFile(QStringLiteral("Beeld"), file);
     QImageReader reader(path);
     const QImage image = reader.read();
     if (image.isNull())
@@ -174,7 +174,7 @@ void MainWindow::load()
 
     const QString animGif = QStringLiteral("Beeld") + QDir::separator() + QStringLiteral("sneeuwman.gif");
     control<QLineEdit>("txtAnimGif")->setText(animGif);
-    m_animGif->laadAnimGif(animGif);
+    m_animGif->laadAnimGif(QDir(m_paths.dataPath).filePath(animGif));  // found in the data folder
 
     m_lblMaxScore->setText(QStringLiteral("0"));
     m_lblScore->setText(QStringLiteral("0"));

@@ -18,7 +18,8 @@ const QString OldUserFolder = QStringLiteral("kwolte/kwolte");
 } // namespace
 
 ScoreStore::ScoreStore(const AppPaths& paths, const QString& userFolder)
-    : m_appPath(paths.appPath), m_appFile(paths.underApp(DataFolder, FileName)), m_userFolder(userFolder)
+    : m_appPath(paths.appPath), m_appFile(paths.underApp(DataFolder, FileName)), m_userFolder(userFolder),
+      m_portable(QDir(paths.appPath) == QDir(paths.dataPath))
 {
 }
 
@@ -65,6 +66,10 @@ QString ScoreStore::userFileMoved() const
 
 bool ScoreStore::appFileWritable() const
 {
+    // An installed program (its data under share/kwolte) never writes beside
+    // itself, not even when run by someone who could write there.
+    if (!m_portable)
+        return false;
     const QFileInfo file(m_appFile);
     const QFileInfo data(file.absolutePath());
     if (file.exists())

@@ -52,6 +52,7 @@ class ScoreStore {
     QString m_appPath;
     QString m_appFile;
     QString m_userFolder;
+    bool m_portable = true;  // the data lies beside the program
 };
 
 } // namespace kwolte

@@ -1,6 +1,7 @@
 #include "AudioDevice.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -63,7 +64,15 @@ int AudioDevice::bufferMs() const
 
 QString AudioDevice::defaultSoundFont()
 {
-    return QStringLiteral(KWOLTE_SOUNDFONT);
+    return firstSoundFont({QStringLiteral(KWOLTE_SOUNDFONT), QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2")});
+}
+
+QString AudioDevice::firstSoundFont(const QStringList& candidates)
+{
+    for (const QString& path : candidates)
+        if (QFileInfo(path).isFile())
+            return path;
+    return candidates.value(0);
 }
 
 } // namespace kwolte

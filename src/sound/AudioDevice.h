@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace kwolte {
 
@@ -30,8 +31,11 @@ public:
     // when the mixer has finished a sound.
     int bufferMs() const;
 
-    // The General MIDI soundfont chosen at build time.
+    // The General MIDI soundfont: the one chosen at build time (Debian's
+    // default-GM.sf2, which follows the system's choice), else TimGM6mb.
     static QString defaultSoundFont();
+    // The first of the files that exists; the first one when none does.
+    static QString firstSoundFont(const QStringList& candidates);
 
 private:
     AudioFormat m_format;

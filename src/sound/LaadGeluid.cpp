@@ -6,7 +6,7 @@ namespace kwolte {
 
 QByteArray laadGeluid(const AppPaths& paths, const QString& name)
 {
-    QFile file(paths.underApp(QStringLiteral("Geluid"), name));
+    QFile file(paths.dataFile(QStringLiteral("Geluid"), name));
     if (!file.open(QIODevice::ReadOnly))
         return {};
 

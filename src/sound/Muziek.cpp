@@ -16,7 +16,7 @@ QString tuneFile(int number)
 QString tunePath(const AppPaths& paths, int number)
 {
     const QString file = tuneFile(number);
-    return file.isEmpty() ? QString() : paths.underWork(QStringLiteral("Geluid"), file);
+    return file.isEmpty() ? QString() : paths.dataFile(QStringLiteral("Geluid"), file);
 }
 
 void startMuziek(MediaPlayer& player, const AppPaths& paths)

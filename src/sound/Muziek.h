@@ -7,8 +7,8 @@
 
 namespace kwolte {
 
-// The routines that drive the background music. The tunes lie in "Geluid"
-// under the working folder (not the program's folder, unlike the effects).
+// The routines that drive the background music. The tunes lie in "Geluid" in
+// the data folder, beside the sound effects.
 namespace muziek {
 
 constexpr int FirstTune = 1;
@@ -18,7 +18,7 @@ constexpr int ChosenPlayCount = 20;
 
 // File name of tune 1..8 ("cooleys.mid" for 8); empty for any other number.
 QString tuneFile(int number);
-// "<workPath>/Geluid/<file>"; empty for a number outside 1..8.
+// "<dataPath>/Geluid/<file>"; empty for a number outside 1..8.
 QString tunePath(const AppPaths& paths, int number);
 
 // Loads the start tune and plays it (the play count stays as it is).

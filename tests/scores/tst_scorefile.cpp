@@ -102,7 +102,7 @@ struct Folders {
     QString user() const { return tmp.filePath(QStringLiteral("user")); }
     QString appFile() const { return tmp.filePath(QStringLiteral("prog/Data/scores1.dat")); }
     QString userFile() const { return tmp.filePath(QStringLiteral("user/scores1.dat")); }
-    AppPaths paths() const { return {app(), tmp.path()}; }
+    AppPaths paths() const { return {app(), app()}; }
     Folders() { QDir().mkpath(app()); }
 };
 

@@ -30,7 +30,7 @@ void LaadGeluidTest::readsWholeFile_data()
 void LaadGeluidTest::readsWholeFile()
 {
     QFETCH(int, size);
-    QTemporaryDir app;
+    QTemporaryDir app;  // an unpacked copy's folder, or an installed program's data folder
     QVERIFY(QDir(app.path()).mkdir("Geluid"));
     // Every byte value, NUL and Ctrl-Z included: the file is read as raw bytes.
     QByteArray bytes(size, '\0');
@@ -41,7 +41,8 @@ void LaadGeluidTest::readsWholeFile()
     file.write(bytes);
     file.close();
 
-    const QByteArray loaded = laadGeluid({app.path(), QDir::tempPath()}, "goed.wav");
+    // The effects come from the data folder, wherever the program itself lies.
+    const QByteArray loaded = laadGeluid({QDir::tempPath(), app.path()}, "goed.wav");
     QCOMPARE(loaded.size(), size);
     QCOMPARE(loaded, bytes);
 }

@@ -10,13 +10,13 @@ using namespace kwolte;
 
 namespace {
 
-// The program's folder and the working folder differ on purpose: the tunes
-// must come from the working folder.
-const AppPaths Paths{"/opt/kwolte", "/home/kind/spelen"};
+// The program's folder and the data folder differ on purpose (an installed
+// program): the tunes must come from the data folder.
+const AppPaths Paths{"/usr/bin", "/usr/share/kwolte"};
 
 QString tune(const char* file)
 {
-    return QStringLiteral("file /home/kind/spelen/Geluid/") + file;
+    return QStringLiteral("file /usr/share/kwolte/Geluid/") + file;
 }
 
 } // namespace

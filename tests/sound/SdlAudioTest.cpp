@@ -116,6 +116,8 @@ private Q_SLOTS:
     void noDeviceMeansSilence();
     void shippedTunesPlay_data();
     void shippedTunesPlay();
+    void soundFontFallsBack_data();
+    void soundFontFallsBack();
 };
 
 void SdlAudioTest::effectComesOutWhole_data()
@@ -273,6 +275,28 @@ void SdlAudioTest::shippedTunesPlay()
     QVERIFY(player.isLoaded());
     player.play();
     QCOMPARE(player.playState(), MediaPlayer::Playing);
+}
+
+void SdlAudioTest::soundFontFallsBack_data()
+{
+    QTest::addColumn<QStringList>("present");  // of "first", "second"
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the build's choice when it is there") << QStringList{"first", "second"} << "first";
+    QTest::newRow("the fallback when the choice is missing") << QStringList{"second"} << "second";
+    QTest::newRow("neither: the choice, so the failure names it") << QStringList{} << "first";
+}
+
+void SdlAudioTest::soundFontFallsBack()
+{
+    QFETCH(QStringList, present);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const QString& name : present) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(AudioDevice::firstSoundFont({dir.filePath("first"), dir.filePath("second")}), dir.filePath(expected));
 }
 
 QTEST_GUILESS_MAIN(SdlAudioTest)

@@ -79,9 +79,15 @@ void checkQrc(const QString& root, QStringList& problems)
     const QString text = QString::fromUtf8(readAll(QDir(root).filePath("assets/assets.qrc")));
     if (!text.contains("prefix=\"/assets\""))
         problems << "assets.qrc: missing or without the /assets prefix";
-    for (const PictureFile& file : pictureFiles())
-        if (file.path.startsWith("assets/") && !text.contains("<file>" + file.path.mid(7) + "</file>"))
-            problems << "assets.qrc: does not list " + file.path;
+    const QString icons = QString::fromUtf8(readAll(QDir(root).filePath("assets/icon.qrc")));
+    for (const PictureFile& file : pictureFiles()) {
+        if (!file.path.startsWith("assets/"))
+            continue;
+        // The program's icon has its own resource file.
+        const bool icon = file.path.startsWith("assets/icon/");
+        if (!(icon ? icons : text).contains("<file>" + file.path.mid(7) + "</file>"))
+            problems << (icon ? "icon.qrc" : "assets.qrc") + QString(": does not list ") + file.path;
+    }
 }
 
 struct WholeFileFrame {

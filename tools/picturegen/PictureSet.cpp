@@ -1,5 +1,6 @@
 #include "PictureSet.h"
 
+#include "AppIcon.h"
 #include "Emblems.h"
 #include "GifEncoder.h"
 #include "SnowMotifs.h"
@@ -14,13 +15,27 @@ namespace {
 
 const QString Assets = "assets";
 const QString Pictures = "data/Beeld";
+const QString IconFolder = "assets/icon";
+
+QString iconFile(int size) { return IconFolder + QString("/kwolte-%1.png").arg(size); }
 
 QString qrcText()
 {
     QString text = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/assets\">\n";
     for (const PictureFile& file : pictureFiles())
-        if (file.path.startsWith(Assets + '/'))
+        if (file.path.startsWith(Assets + '/') && !file.path.startsWith(IconFolder + '/'))
             text += "    <file>" + file.path.mid(Assets.size() + 1) + "</file>\n";
+    text += "  </qresource>\n</RCC>\n";
+    return text;
+}
+
+// The program's icon has a resource file of its own: only the program itself
+// carries it, not every library that shows the design's pictures.
+QString iconQrcText()
+{
+    QString text = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/\">\n";
+    for (int size : appIconSizes())
+        text += "    <file>" + iconFile(size).mid(Assets.size() + 1) + "</file>\n";
     text += "  </qresource>\n</RCC>\n";
     return text;
 }
@@ -51,13 +66,15 @@ QVector<PictureFile> pictureFiles()
         files.append({Pictures + QString("/sneeuw%1.jpg").arg(i), QSize(MotifWidth, MotifHeight), "jpeg", false});
     files.append({Pictures + "/winter0.gif", QSize(GoodbyeWidth, GoodbyeHeight), "gif", false});
     files.append({Pictures + "/sneeuwman.gif", QSize(SnowmanWidth, SnowmanHeight), "gif", false});
+    for (int size : appIconSizes())
+        files.append({iconFile(size), QSize(size, size), "png", true});
     return files;
 }
 
 bool writePictures(const QString& root, QVector<QImage>* snowmanScreens, QString* error)
 {
     const QDir dir(root);
-    if (!dir.mkpath(Assets) || !dir.mkpath(Pictures)) {
+    if (!dir.mkpath(Assets) || !dir.mkpath(Pictures) || !dir.mkpath(IconFolder)) {
         *error = "cannot make the folders under " + root;
         return false;
     }
@@ -76,10 +93,13 @@ bool writePictures(const QString& root, QVector<QImage>* snowmanScreens, QString
     QByteArray still;
     ok = ok && encodeGif(stillGif(goodbyeSnowman()), &still, error) && saveFile(at(Pictures + "/winter0.gif"), still, error);
     ok = ok && writeSnowmanGif(at(Pictures + "/sneeuwman.gif"), snowmanScreens, error);
+    for (int size : appIconSizes())
+        ok = ok && save(appIcon(size), at(iconFile(size)), "PNG", -1, error);
     if (!ok)
         return false;
 
-    return saveFile(at(Assets + "/assets.qrc"), qrcText().toUtf8(), error);
+    return saveFile(at(Assets + "/assets.qrc"), qrcText().toUtf8(), error)
+           && saveFile(at(Assets + "/icon.qrc"), iconQrcText().toUtf8(), error);
 }
 
 } // namespace kwolte::picturegen

@@ -1,0 +1,104 @@
+#include "CommandLine.h"
+
+#include <QProcess>
+#include <QtTest>
+
+using namespace kwolte;
+
+using Action = CommandLine::Action;
+Q_DECLARE_METATYPE(CommandLine::Action)
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void parse_data();
+    void parse();
+    void helpListsEveryOption();
+    void answersWithoutADisplay_data();
+    void answersWithoutADisplay();
+};
+
+void TestCommandLine::parse_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Action>("action");
+    QTest::newRow("nothing: play") << QStringList{} << Action::Run;
+    QTest::newRow("--help") << QStringList{"--help"} << Action::Help;
+    QTest::newRow("-h") << QStringList{"-h"} << Action::Help;
+    QTest::newRow("--version") << QStringList{"--version"} << Action::Version;
+    QTest::newRow("the first of help and version decides") << QStringList{"--version", "--help"} << Action::Version;
+    QTest::newRow("unknown option") << QStringList{"--zoem"} << Action::Error;
+    QTest::newRow("unknown after a known one") << QStringList{"--help", "--zoem"} << Action::Error;
+    QTest::newRow("unknown short option") << QStringList{"-x"} << Action::Error;
+    QTest::newRow("a lone dash") << QStringList{"-"} << Action::Error;
+    QTest::newRow("a lone double dash") << QStringList{"--"} << Action::Error;
+    QTest::newRow("an argument that is no option") << QStringList{"spel.txt"} << Action::Error;
+    QTest::newRow("a value for an option that takes none") << QStringList{"--help=ja"} << Action::Error;
+    QTest::newRow("Qt's own options are not ours") << QStringList{"-platform", "offscreen"} << Action::Error;
+}
+
+void TestCommandLine::parse()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Action, action);
+    const CommandLine line = parseCommandLine(arguments);
+    QCOMPARE(line.action, action);
+    QCOMPARE(line.error.isEmpty(), action != Action::Error);
+}
+
+void TestCommandLine::helpListsEveryOption()
+{
+    const QString help = helpText();
+    for (const CommandLineOption& option : commandLineOptions()) {
+        QVERIFY2(help.contains("--" + option.name), qPrintable(option.name));
+        QVERIFY2(help.contains(option.description), qPrintable(option.name));
+    }
+}
+
+// The real program: it answers on the terminal and never needs a window system.
+void TestCommandLine::answersWithoutADisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "--version" << "";
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "kwolte " KWOLTE_VERSION "\n" << "";
+    QTest::newRow("unknown: the help on stderr") << QStringList{"--zoem"} << 2 << "" << "--help";
+}
+
+void TestCommandLine::answersWithoutADisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");  // with nowhere to show a window, creating one would fail
+    program.setProcessEnvironment(env);
+    program.start(KWOLTE_APP_DIR "/kwolte", arguments);
+    QVERIFY(program.waitForStarted());
+    if (!program.waitForFinished(30000)) {
+        program.kill();
+        program.waitForFinished();
+        QFAIL("the program did not answer");
+    }
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), status);
+    const QString stdOut = QString::fromLocal8Bit(program.readAllStandardOutput());
+    const QString stdErr = QString::fromLocal8Bit(program.readAllStandardError());
+    if (out.isEmpty())
+        QVERIFY2(stdOut.isEmpty(), qPrintable(stdOut));
+    else
+        QVERIFY2(stdOut.contains(out), qPrintable(stdOut));
+    if (err.isEmpty())
+        QVERIFY2(stdErr.isEmpty(), qPrintable(stdErr));
+    else
+        QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"

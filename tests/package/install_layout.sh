@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# The two ways Kwolte leaves the build folder, without root:
+#   installed: cmake --install into a scratch prefix;
+#   portable:  the .tar.gz that cpack makes, unpacked.
+# Each is checked for its files, answers --help/--version without a display,
+# and is started on a virtual display from a read-only folder elsewhere: its
+# main window must come up without an error, with the audio module and a tune
+# taken from its own layout.
+# Usage: install_layout.sh <build folder>
+set -euo pipefail
+build=$(cd "$1" && pwd)
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+
+scratch=$(mktemp -d)
+pid=""
+cleanup() {
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; sleep 0.5; kill -KILL "$pid" 2>/dev/null; fi
+  chmod -R u+w "$scratch" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+failed=0
+check() { local what=$1; shift; if "$@"; then echo "PASS: $what"; else echo "FAIL: $what"; failed=1; fi; }
+
+# png_size <file>: "WxH" as the PNG header says.
+png_size() { file -b "$1" | sed -n 's/^PNG image data, \([0-9]*\) x \([0-9]*\),.*/\1x\2/p'; }
+
+# The program answers on the terminal with no window system at all.
+command_line() {
+  local exe=$1 out status
+  out=$(env -u DISPLAY -u QT_QPA_PLATFORM "$exe" --version)
+  check "$exe --version" test "$out" = "kwolte 1.0"
+  out=$(env -u DISPLAY -u QT_QPA_PLATFORM "$exe" --help)
+  check "$exe --help lists --version" grep -q -- --version <<<"$out"
+  status=0
+  env -u DISPLAY -u QT_QPA_PLATFORM "$exe" --zoem >/dev/null 2>"$scratch/err" || status=$?
+  check "$exe --zoem: status 2" test "$status" -eq 2
+  check "$exe --zoem: the help on stderr" grep -q -- --help "$scratch/err"
+}
+
+# start_from_elsewhere <program> <module folder> <data folder>
+start_from_elsewhere() {
+  local exe=$1 modules=$2 data=$3 work="$scratch/elsewhere" w width main="" found=no
+  mkdir -p "$work"
+  chmod 555 "$work"
+  rm -f "$scratch/audio.raw"
+  # SDL's disk driver writes what the program plays to a file: no tune, only silence.
+  (cd "$work" && unset QT_QPA_PLATFORM && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$scratch/audio.raw" \
+    exec "$exe") >"$scratch/log" 2>&1 &
+  pid=$!
+  for _ in $(seq 1 300); do
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+      width=$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+      [ "${width:-0}" -ge 800 ] && main=$w
+    done
+    [ -n "$main" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  check "$exe: the main window comes up" test -n "$main"
+  sleep 2  # the snowman is split and the start tune loaded meanwhile
+  check "$exe: no error box" bash -c "! xdotool search --all --onlyvisible --pid $pid --name '^OEPS ! EEN FOUT !\$' | grep -q ."
+  check "$exe: the audio module comes from $modules" grep -q "$modules/[^/]*kwolte_audio" "/proc/$pid/maps"
+  local bare="" icons
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    # Read whole first: grep -q would cut xprop off, and pipefail counts that.
+    icons=$(xprop -id "$w" _NET_WM_ICON 2>/dev/null || true)
+    grep -q 'Icon (48 x 48)' <<<"$icons" || bare="$bare $w"
+  done
+  check "$exe: every window carries the program's icon${bare:+ (not:$bare)}" test -z "$bare"
+  # The start tune plays from the start; nothing else sounds before an answer.
+  # Loading the soundfont can take a while on a busy machine.
+  for _ in $(seq 1 300); do
+    [ -n "$(tr -d '\0' <"$scratch/audio.raw" 2>/dev/null | head -c 16)" ] && { found=yes; break; }
+    sleep 0.1
+  done
+  check "$exe: the start tune plays (found in $data/Geluid)" test "$found" = yes
+  check "$exe: nothing written where it was started" test -z "$(ls -A "$work")"
+  kill "$pid" 2>/dev/null; sleep 0.5; kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=""
+  chmod 755 "$work"
+  rm -rf "$work"
+}
+
+echo "== cmake --install"
+prefix=$scratch/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+check "bin/kwolte" test -x "$prefix/bin/kwolte"
+module=$(ls "$prefix"/lib*/kwolte/*kwolte_audio*.so 2>/dev/null | head -n 1 || true)
+check "the audio module in lib/kwolte" test -n "$module"
+for f in Beeld/sneeuwman.gif Beeld/winter0.gif Geluid/goed.wav Geluid/cooleys.mid Data/Help.txt; do
+  check "share/kwolte/$f" test -f "$prefix/share/kwolte/$f"
+done
+check "no top ten shipped" test ! -e "$prefix/share/kwolte/Data/scores1.dat"
+check "desktop entry" test -f "$prefix/share/applications/be.zelmot.kwolte.desktop"
+check "AppStream metainfo" test -f "$prefix/share/metainfo/be.zelmot.kwolte.metainfo.xml"
+for size in 16 32 48 64 128 256; do
+  icon=$prefix/share/icons/hicolor/${size}x${size}/apps/kwolte.png
+  check "icon ${size}x${size}" test "$(png_size "$icon" 2>/dev/null)" = "${size}x${size}"
+done
+command_line "$prefix/bin/kwolte"
+start_from_elsewhere "$prefix/bin/kwolte" "$(dirname "$module")" "$prefix/share/kwolte"
+
+echo "== the portable .tar.gz"
+(cd "$build" && cpack -G TGZ -B "$scratch/pack" >"$scratch/cpack.log" 2>&1) || { cat "$scratch/cpack.log"; exit 1; }
+tarball=$(ls "$scratch"/pack/kwolte-*-portable.tar.gz | head -n 1)
+check "cpack made $(basename "$tarball")" test -f "$tarball"
+mkdir -p "$scratch/unpacked"
+tar -xzf "$tarball" -C "$scratch/unpacked"
+copy=$(dirname "$(ls "$scratch"/unpacked/*/kwolte 2>/dev/null | head -n 1)")
+for f in kwolte Beeld/sneeuwman.gif Geluid/cooleys.mid Data/Help.txt; do
+  check "portable: $f" test -e "$copy/$f"
+done
+check "portable: the module beside the program" bash -c "ls '$copy'/*kwolte_audio*.so >/dev/null"
+command_line "$copy/kwolte"
+start_from_elsewhere "$copy/kwolte" "$copy" "$copy"
+
+exit "$failed"

@@ -1,0 +1,259 @@
+#!/usr/bin/env bash
+# Kwolte as parents get it: builds the .deb, installs it with apt-get, plays one
+# exercise as an ordinary user from a read-only folder that has nothing to do
+# with the game, leaves through the top ten, and removes the package again.
+#
+# Run as root on Debian 12 (CI does, after the normal tests). It changes the
+# machine: it installs and removes the package kwolte and may create the user
+# kwolte-ouder. Prints one PASS or FAIL line per check; the exit status is 0
+# only when every check passed.
+#
+# Usage: parent_install.sh [build folder]   (default: build/ in the repository)
+set -uo pipefail
+
+here=$(cd "$(dirname "$0")/../.." && pwd)
+script=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
+# The snowman's place in the main window (window coordinates), and the exit icon.
+snow_crop=88x112+672+440
+exit_icon=(285 525)
+starten_button=(380 32)
+
+# --- The part that runs on the virtual display (xvfb-run calls it) -------------
+if [ "${1:-}" = --drive ]; then
+  user=$2 home=$3 work=$4 out=$5
+  pid=""
+  # The program always ends: politely first, SIGKILL as the last resort.
+  end_program() {
+    [ -n "$pid" ] || return 0
+    kill "$pid" 2>/dev/null && sleep 1
+    kill -KILL "$pid" 2>/dev/null || true
+  }
+  trap end_program EXIT
+  fail() { echo "FAIL: $*"; exit 1; }
+
+  uid=$(id -u "$user") gid=$(id -g "$user")
+  cd "$work" || fail "cannot enter the working folder $work"
+  # setpriv and env replace themselves, so $! is the program's own process id.
+  setpriv --reuid="$uid" --regid="$gid" --init-groups \
+    env -i HOME="$home" USER="$user" LOGNAME="$user" PATH=/usr/bin:/bin LANG=C.UTF-8 \
+    DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy /usr/bin/kwolte >"$out/kwolte.log" 2>&1 &
+  pid=$!
+  echo "started /usr/bin/kwolte as $user from $work (process $pid)"
+
+  # wait_for <what> <seconds> <command...>: retries until the command prints something.
+  wait_for() {
+    local what=$1 tries=$(($2 * 10)); shift 2
+    local found
+    for _ in $(seq 1 "$tries"); do
+      if found=$("$@" 2>/dev/null) && [ -n "$found" ]; then echo "$found" | head -n 1; return 0; fi
+      kill -0 "$pid" 2>/dev/null || { echo "FAIL: the program ended while waiting for $what" >&2; return 1; }
+      sleep 0.1
+    done
+    echo "FAIL: timed out waiting for $what" >&2
+    return 1
+  }
+  # --all: a window of this program with this title (xdotool's default is either).
+  by_name() { xdotool search --all --onlyvisible --pid "$pid" --name "$1"; }
+  main_window() {
+    local w width
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+      width=$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+      [ "${width:-0}" -ge 800 ] && { echo "$w"; return 0; }
+    done
+    return 1
+  }
+  # A box the program shows by its title; the answer goes to that box alone.
+  answer() {
+    local box
+    box=$(wait_for "$1" 30 by_name "$2") || exit 1
+    echo "  $1: window $box"
+    sleep 0.3
+    xdotool windowfocus --sync "$box"
+    shift 2
+    xdotool "$@"
+  }
+
+  wait_for "the intro window" 30 by_name '^Kwolte$' >/dev/null || exit 1
+  echo "  intro window is up"
+  main=$(wait_for "the main window" 30 main_window) || exit 1
+  echo "  main window: $main ($(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: //p'))"
+  if by_name '^OEPS ! EEN FOUT !$' >/dev/null 2>&1; then
+    fail "the program says \"Bestand niet gevonden.\": it did not find the snowman"
+  fi
+  bare=""
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    icons=$(xprop -id "$w" _NET_WM_ICON 2>/dev/null || true)
+    grep -q 'Icon (48 x 48)' <<<"$icons" || bare="$bare $w"
+  done
+  if [ -z "$bare" ]; then echo "PASS: every window carries the program's icon"; else echo "FAIL: windows without the icon:$bare"; fi
+  answer "the name question" '^JE NAAM IS \.\.\.$' type --delay 30 'Ouder'
+  xdotool key Return
+  sleep 1
+
+  # The snowman moves: its place on screen changes within a second.
+  moved=no
+  for _ in 1 2 3; do
+    import -window "$main" -crop "$snow_crop" +repage "rgb:$out/snow1.rgb" 2>/dev/null
+    sleep 1
+    import -window "$main" -crop "$snow_crop" +repage "rgb:$out/snow2.rgb" 2>/dev/null
+    if [ -s "$out/snow1.rgb" ] && [ -s "$out/snow2.rgb" ] && ! cmp -s "$out/snow1.rgb" "$out/snow2.rgb"; then
+      moved=yes
+      break
+    fi
+  done
+  if [ "$moved" = yes ]; then echo "PASS: the snowman moves"; else echo "FAIL: the snowman stands still"; fi
+
+  # One exercise: Starten, an answer, Enter, and Enter on the verdict box.
+  xdotool mousemove --window "$main" "${starten_button[@]}" click 1
+  sleep 1
+  xdotool windowfocus --sync "$main"
+  xdotool type --delay 30 '3'
+  xdotool key Return
+  answer "the verdict box" '^(PRIMA !|OEPS ! FOUT !)$' key Return
+  sleep 1
+
+  # Leaving: the exit icon, "Ja" to the top ten, Enter on it, then the goodbye window.
+  xdotool mousemove --window "$main" "${exit_icon[@]}" click 1
+  answer "the exit question" '^EINDE van KWOLTE\.$' key alt+j
+  answer "the top ten" '^  KWOLTE  -  DE TOP 10\.$' key Return
+  wait_for "the goodbye window" 30 by_name '^  KWOLTE\.$' >/dev/null || exit 1
+  echo "  goodbye window is up"
+  for _ in $(seq 1 150); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then fail "the program did not end after the goodbye window"; fi
+  wait "$pid"
+  status=$?
+  pid=""
+  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+  echo "PASS: played one exercise and left through the top ten (status 0)"
+  [ "$moved" = yes ]
+  exit
+fi
+
+# --- The part that runs as root ---------------------------------------------------
+build=${1:-$here/build}
+user=kwolte-ouder
+failures=0
+pass() { echo "PASS: $*"; }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+fatal() { echo "FAIL: $*"; echo "RESULT: FAIL"; exit 1; }
+check() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
+
+[ "$(id -u)" -eq 0 ] || fatal "run me as root: I install and remove the package kwolte"
+export DEBIAN_FRONTEND=noninteractive
+
+scratch=$(mktemp -d /tmp/kwolte-parent.XXXXXX)
+chmod 755 "$scratch"
+cleanup() {
+  rm -rf "$scratch"
+  # Never leave the package behind when something went wrong on the way.
+  if dpkg-query -W -f='${Status}' kwolte 2>/dev/null | grep -q 'install ok installed'; then
+    apt-get remove -y -qq kwolte >/dev/null 2>&1 || true
+  fi
+}
+trap cleanup EXIT
+
+tools=()
+command -v xvfb-run >/dev/null || tools+=(xvfb)
+command -v xauth >/dev/null || tools+=(xauth)
+command -v xdotool >/dev/null || tools+=(xdotool)
+command -v xprop >/dev/null || tools+=(x11-utils)
+[ -x /usr/bin/import ] || tools+=(imagemagick)
+command -v dpkg-shlibdeps >/dev/null || tools+=(dpkg-dev)
+command -v file >/dev/null || tools+=(file)  # CPack finds the programs to scan with it
+if [ ${#tools[@]} -gt 0 ]; then
+  apt-get update -qq && apt-get install -y -qq --no-install-recommends "${tools[@]}" >/dev/null \
+    || fatal "cannot install the test tools: ${tools[*]}"
+fi
+
+echo "== Building the package in $build"
+cmake -S "$here" -B "$build" >/dev/null || fatal "cmake cannot configure $build"
+cmake --build "$build" -j"$(nproc)" --target kwolte kwolte_audio >/dev/null || fatal "the build failed"
+rm -f "$build"/kwolte_*.deb
+(cd "$build" && cpack -G DEB >"$scratch/cpack.log" 2>&1) || { cat "$scratch/cpack.log"; fatal "cpack failed"; }
+deb=$(ls "$build"/kwolte_*.deb 2>/dev/null | head -n 1)
+[ -n "$deb" ] || fatal "cpack made no kwolte_*.deb"
+pass "package built: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB"
+echo "   Depends: $(dpkg-deb -f "$deb" Depends)"
+
+echo "== Installing it as a parent would"
+if dpkg-query -W -f='${Status}' kwolte 2>/dev/null | grep -q 'install ok installed'; then
+  apt-get remove -y -qq kwolte >/dev/null 2>&1
+fi
+start=$(date +%s%N)
+(cd "$build" && apt-get install -y -qq "./$(basename "$deb")") >"$scratch/apt.log" 2>&1 \
+  || { tail -n 30 "$scratch/apt.log"; fatal "apt-get install ./$(basename "$deb") failed"; }
+ms=$((($(date +%s%N) - start) / 1000000))
+pass "installed with apt-get in $((ms / 1000)).$(printf '%03d' $((ms % 1000))) s"
+check "/usr/bin/kwolte is there" test -x /usr/bin/kwolte
+check "the audio module is installed" bash -c 'ls /usr/lib/kwolte/*kwolte_audio*.so >/dev/null 2>&1 || ls /usr/lib/*/kwolte/*kwolte_audio*.so >/dev/null 2>&1'
+check "Beeld, Geluid and Data/Help.txt lie in /usr/share/kwolte" \
+  test -f /usr/share/kwolte/Beeld/sneeuwman.gif -a -f /usr/share/kwolte/Geluid/cooleys.mid -a -f /usr/share/kwolte/Data/Help.txt
+check "the desktop entry is installed" test -f /usr/share/applications/be.zelmot.kwolte.desktop
+check "the icon is in the hicolor theme" test -f /usr/share/icons/hicolor/48x48/apps/kwolte.png
+check "a General MIDI soundfont came with it" test -e /usr/share/sounds/sf2/default-GM.sf2 -o -e /usr/share/sounds/sf2/TimGM6mb.sf2
+check "kwolte --version answers without a display" bash -c 'env -u DISPLAY /usr/bin/kwolte --version | grep -q "^kwolte "'
+
+echo "== Playing as an ordinary user"
+if ! id "$user" >/dev/null 2>&1; then
+  useradd --create-home --shell /bin/bash "$user" || fatal "cannot create the user $user"
+fi
+home=$(getent passwd "$user" | cut -d: -f6)
+[ -d "$home" ] || fatal "the user $user has no home folder"
+# A fresh start: no top ten from an earlier run.
+rm -rf "$home/.local/share/kwolte"
+work=$scratch/werkmap
+mkdir -p "$work"
+echo "nothing to do with the game" >"$work/boodschappen.txt"
+chmod 555 "$work"
+listing() { find "$1" -printf '%p %s %T@\n' 2>/dev/null | sort; }
+listing /usr/share/kwolte >"$scratch/share.before"
+listing "$work" >"$scratch/work.before"
+out=$scratch/out
+mkdir -p "$out"
+chmod 777 "$out"
+
+xvfb-run -a -s "-screen 0 1280x1024x24 -ac" bash "$script" --drive "$user" "$home" "$work" "$out" \
+  >"$scratch/drive.log" 2>&1
+drive_status=$?
+sed -n '/^\(PASS\|FAIL\)/!s/^/   /;p' "$scratch/drive.log"
+grep -q '^FAIL' "$scratch/drive.log" && failures=$((failures + 1))
+[ "$drive_status" -eq 0 ] || { grep -q '^FAIL' "$scratch/drive.log" || fail "the play-through stopped (status $drive_status)"; }
+if [ -s "$out/kwolte.log" ]; then echo "   the program said:"; sed 's/^/     /' "$out/kwolte.log"; fi
+
+new_file=$home/.local/share/kwolte/scores1.dat
+old_file=$home/.local/share/kwolte/kwolte/scores1.dat
+if [ -f "$new_file" ]; then
+  pass "the top ten was written to $new_file"
+elif [ -f "$old_file" ]; then
+  pass "the top ten was written to $old_file (the older place of the user's data folder)"
+else
+  fail "no top ten in $home/.local/share/kwolte"
+fi
+for f in "$new_file" "$old_file"; do
+  [ -f "$f" ] && { echo "   $f:"; sed 's/^/     /' "$f" | head -n 3; }
+done
+listing /usr/share/kwolte >"$scratch/share.after"
+listing "$work" >"$scratch/work.after"
+check "nothing was written under /usr/share/kwolte" cmp -s "$scratch/share.before" "$scratch/share.after"
+check "nothing was written in the working folder" cmp -s "$scratch/work.before" "$scratch/work.after"
+check "nothing of the game lies in the working folder" \
+  bash -c "! ls '$work' | grep -q -e tmp.gif -e scores1.dat -e Beeld -e Geluid -e Data"
+
+echo "== Removing the package"
+apt-get remove -y -qq kwolte >"$scratch/remove.log" 2>&1 || { tail -n 20 "$scratch/remove.log"; fail "apt-get remove -y kwolte failed"; }
+check "/usr/bin/kwolte is gone" test ! -e /usr/bin/kwolte
+check "/usr/share/kwolte is gone" test ! -e /usr/share/kwolte
+check "the desktop entry is gone" test ! -e /usr/share/applications/be.zelmot.kwolte.desktop
+# Leave no trace: dpkg remembers a removed package until it is purged.
+apt-get purge -y -qq kwolte >/dev/null 2>&1
+check "dpkg forgot the package after a purge" bash -c '! dpkg-query -W kwolte >/dev/null 2>&1'
+
+if [ "$failures" -eq 0 ]; then
+  echo "RESULT: PASS"
+  exit 0
+fi
+echo "RESULT: FAIL ($failures failed)"
+exit 1

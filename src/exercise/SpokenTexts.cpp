@@ -70,7 +70,9 @@ QString wrong(int count)
 QString forEspeak(const QString& sentence)
 {
     // Each hint checked with espeak-ng's phoneme output (espeak-ng -v nl -x).
-    static const std::pair<QRegularExpression, QString> hints[] = {
+    // Built per call: the speech worker thread calls this, and a few small
+    // patterns cost microseconds.
+    const std::pair<QRegularExpression, QString> hints[] = {
         {QRegularExpression(QStringLiteral("\\bgele\\b")), QStringLiteral("geele")},
         {QRegularExpression(QStringLiteral("\\bletter S\\b")), QStringLiteral("letter es")},
         {QRegularExpression(QStringLiteral("\\bletter U\\b")), QStringLiteral("letter uu")},

@@ -7,6 +7,7 @@
 #include "RandomSource.h"
 #include "RecordingDialogs.h"
 #include "RecordingSounds.h"
+#include "RecordingSpeaker.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,7 +39,8 @@ int main(int argc, char** argv)
     RecordingDialogs dialogs;
     ClockRandom random;
     RecordingSounds sounds;
-    MainWindow window({appDir, appDir}, dialogs, random, sounds);
+    RecordingSpeaker speaker;
+    MainWindow window({appDir, appDir}, dialogs, random, sounds, speaker);
     window.show();
 
     std::vector<double> ms;

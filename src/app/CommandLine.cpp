@@ -13,6 +13,8 @@ const QList<CommandLineOption>& commandLineOptions()
     static const QList<CommandLineOption> options = {
         {QStringLiteral("help"), QStringLiteral("h"), QString(), QStringLiteral("toont deze hulp en stopt")},
         {QStringLiteral("version"), QString(), QString(), QStringLiteral("toont het versienummer en stopt")},
+        {QStringLiteral("speech"), QString(), QStringLiteral("on|off"),
+         QStringLiteral("leest de vraag voor (on, ook met KWOLTE_SPEECH) of zwijgt (off)")},
     };
     return options;
 }

@@ -68,7 +68,7 @@ Program::~Program() = default;
 
 MainWindow* Program::makeMainWindow()
 {
-    auto* w = new MainWindow(m_s.paths, m_s.dialogs, m_s.random, m_s.sounds);
+    auto* w = new MainWindow(m_s.paths, m_s.dialogs, m_s.random, m_s.sounds, m_s.speaker);
     connect(w, &MainWindow::imgInfoClicked, this, &Program::showAgreement);
     connect(w, &MainWindow::imgHelpClicked, this, &Program::showHelp);
     connect(w, &MainWindow::imgSluitenClicked, this, &Program::exitSequence);

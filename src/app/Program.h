@@ -23,6 +23,7 @@ class RandomSource;
 class ScoreKeeper;
 class ScoreStore;
 class SoundEffects;
+class Speaker;
 class TopTenWindow;
 
 // Everything the program needs from outside, so tests can hand in fakes.
@@ -32,6 +33,7 @@ struct ProgramServices {
     Desktop& desktop;
     RandomSource& random;
     SoundEffects& sounds;
+    Speaker& speaker;
     std::function<std::unique_ptr<MediaPlayer>()> makePlayer;
     MakerAddresses maker;
     QString scoreUserFolder;  // empty: the user's data folder

@@ -8,6 +8,7 @@
 #include "Program.h"
 #include "QtDialogs.h"
 #include "RandomSource.h"
+#include "SpeechOption.h"
 #include "Trace.h"
 
 #include <QDir>
@@ -38,11 +39,12 @@ int runKwolte(KwolteApplication& app)
 
     const AppPaths paths = AppPaths::fromProcess();
     LazyAudio audio(audioModuleFolder());  // loaded when the music starts, after the intro is up
+    LazySpeaker speaker(audio, speechWanted(app.arguments()));
     QtDialogs dialogs;
     SystemDesktop desktop;
     ClockRandom random;
 
-    Program program({paths, dialogs, desktop, random, audio, [&audio] { return audio.makePlayer(); },
+    Program program({paths, dialogs, desktop, random, audio, speaker, [&audio] { return audio.makePlayer(); },
                      MakerAddresses::fromBuild(), QString()});
     desktop.onEnd([&program] { program.shutdown(); });
     program.start();

@@ -10,6 +10,8 @@
 #include "LaadGeluid.h"
 #include "MainWindowLayout.h"
 #include "SoundEffects.h"
+#include "Speaker.h"
+#include "SpokenTexts.h"
 #include "TickGuard.h"
 #include "Twips.h"
 
@@ -36,9 +38,9 @@ const char* const SettingsOptions[7] = {"opt1", "opt2", "opt3", "opt4", "opt5", 
 } // namespace
 
 MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& random, SoundEffects& sounds,
-                       QWidget* parent)
+                       Speaker& speaker, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_paths(paths), m_dialogs(dialogs), m_sounds(sounds), m_series(random, m_settings)
+      m_paths(paths), m_dialogs(dialogs), m_sounds(sounds), m_speaker(speaker), m_series(random, m_settings)
 {
     setObjectName(QStringLiteral("frmKwolte"));
     keepTitleBarButtonsAway(this);
@@ -69,13 +71,13 @@ MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& ra
         m_txtTeken[i]->setFocusPolicy(Qt::ClickFocus);
     }
     m_marks = new CellMarks(this);
-    // The window itself holds the focus while no control may have it (during a verdict).
-    setFocusPolicy(Qt::ClickFocus);
 
     m_prgBar1->setRange(0, 7);
     m_prgBar1->setValue(0);
     m_lblKwolte->setAlignment(Qt::AlignCenter);
     control<QLabel>("lblOpdracht3")->setBuddy(m_txtAntwoord);
+    // A click on the red symbol says the question again.
+    m_lblKwolte->installEventFilter(this);
 
     m_tmrTitel.setInterval(600);
     connect(&m_tmrTitel, &QTimer::timeout, this, &MainWindow::tmrTitelTick);
@@ -138,6 +140,8 @@ void MainWindow::connectControls()
 
 void MainWindow::readSettings()
 {
+    if (!control<QCheckBox>("chkGeluid")->isChecked())
+        m_speaker.stop();
     m_settings.symbols = control<QRadioButton>("opt2")->isChecked() ? Symbols::Letters : Symbols::Digits;
     m_settings.cells50 = control<QRadioButton>("opt4")->isChecked();
     m_settings.timed = control<QRadioButton>("opt5")->isChecked();
@@ -180,6 +184,7 @@ void MainWindow::load()
     m_lblScore->setText(QStringLiteral("0"));
     verbergOefening();
 
+    m_speaker.stop();
     m_goedWav = laadGeluid(m_paths, QStringLiteral("goed.wav"));
     m_foutWav = laadGeluid(m_paths, QStringLiteral("fout.wav"));
 
@@ -259,12 +264,30 @@ void MainWindow::volgendeOefening()
 
     m_txtAntwoord->setEnabled(true);
     m_txtAntwoord->setFocus();
+    speakQuestion();
+}
+
+// For children who cannot read yet; only with the sounds on, and never a
+// reason to wait.
+void MainWindow::speakQuestion()
+{
+    if (m_settings.sounds)
+        m_speaker.say(SpokenTexts::question(m_lblKwolte->text()));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_lblKwolte && event->type() == QEvent::MouseButtonRelease && m_lblKwolte->isVisible())
+        speakQuestion();
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::check(CheckCause cause)
 {
-    // Both ways into the check close first. The focus leaves the answer box
-    // before it is disabled, or the toolkit would hand it to a grid cell.
+    // Both ways into the check close first. The focus leaves the answer box for
+    // the window itself before the box is disabled, or the toolkit would hand it
+    // to a grid cell. (The window takes no focus from clicks: a click on the
+    // question must not take the child's typing away from the answer box.)
     m_cmdControleer->hide();
     m_cmdControleer->setEnabled(false);
     setFocus();
@@ -288,8 +311,11 @@ void MainWindow::check(CheckCause cause)
 
 void MainWindow::showVerdict(const Verdict& verdict)
 {
-    if (m_settings.sounds)
+    if (m_settings.sounds) {
         m_sounds.playSync(verdict.right ? m_goedWav : m_foutWav);
+        // Said after the right or wrong sound has ended, while the box is open.
+        m_speaker.say(verdict.right ? SpokenTexts::right() : SpokenTexts::wrong(verdict.count.toInt()));
+    }
     m_lblScore->setText(QString::number(m_series.score()));
     m_imgControle->show();
     m_imgControle->setPicture(control<ImageBox>(verdict.right ? "imgGoed" : "imgFout")->picture());

@@ -24,6 +24,7 @@ class Dialogs;
 class ImageBox;
 class RandomSource;
 class SoundEffects;
+class Speaker;
 
 // frmKwolte: the exercise screen. It shows the series (grid, question, score,
 // countdown bar, verdicts and their boxes), keeps the settings in step with its
@@ -33,7 +34,7 @@ class MainWindow : public QWidget {
     Q_OBJECT
 public:
     MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& random, SoundEffects& sounds,
-               QWidget* parent = nullptr);
+               Speaker& speaker, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The window's Load: a new series on the start screen.
@@ -87,11 +88,14 @@ private:
     void openMusicPanel();
     void closeMusicPanel();
     void chooseTune(int index);
+    void speakQuestion();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showControls(std::initializer_list<const char*> names, bool visible);
 
     AppPaths m_paths;
     Dialogs& m_dialogs;
     SoundEffects& m_sounds;
+    Speaker& m_speaker;
     Settings m_settings;
     Series m_series;
     ControlSet m_c;

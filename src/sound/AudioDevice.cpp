@@ -49,6 +49,8 @@ bool AudioDevice::ready()
     // Without a sound card SDL's audio init still succeeds; this is where it
     // fails, at once.
     m_open = Mix_OpenAudio(m_format.frequency, AUDIO_S16SYS, m_format.channels, BufferSamples) == 0;
+    if (m_open)
+        Mix_ReserveChannels(SpeechChannel + 1);
     return m_open;
 }
 

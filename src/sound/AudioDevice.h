@@ -18,6 +18,10 @@ struct AudioFormat {
 // everything stays silent for the rest of the run, with no retries.
 class AudioDevice {
 public:
+    // The mixer channel kept for speech: the effects play on the others, so a
+    // sentence never takes an effect's channel nor an effect the sentence's.
+    static constexpr int SpeechChannel = 0;
+
     explicit AudioDevice(AudioFormat format = {}, QString soundFont = defaultSoundFont());
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;

@@ -18,7 +18,7 @@ AudioBackend* LazyAudio::backend()
     if (m_tried)
         return m_backend.get();
     m_tried = true;
-    auto create = reinterpret_cast<KwolteCreateAudioBackend>(m_module.resolve("kwolte_create_audio_backend"));
+    auto create = reinterpret_cast<KwolteCreateAudioBackend>(m_module.resolve("kwolte_create_audio_backend_2"));
     if (create)
         m_backend.reset(create());
     return m_backend.get();
@@ -35,6 +35,23 @@ std::unique_ptr<MediaPlayer> LazyAudio::makePlayer()
     if (AudioBackend* b = backend())
         return b->makePlayer();
     return std::make_unique<SilentPlayer>();
+}
+
+LazySpeaker::LazySpeaker(LazyAudio& audio, bool enabled) : m_audio(audio), m_enabled(enabled) {}
+
+void LazySpeaker::say(const QString& sentence)
+{
+    if (!m_enabled)
+        return;
+    if (AudioBackend* b = m_audio.backend())
+        b->speaker().say(sentence);
+}
+
+void LazySpeaker::stop()
+{
+    // Nothing can be speaking before the module is there.
+    if (AudioBackend* b = m_audio.loadedBackend())
+        b->speaker().stop();
 }
 
 } // namespace kwolte

@@ -21,12 +21,30 @@ public:
     std::unique_ptr<MediaPlayer> makePlayer();
 
     AudioBackend* backend();  // nullptr when there is no audio module
+    AudioBackend* loadedBackend() const { return m_backend.get(); }  // never loads
     static QString moduleName() { return QStringLiteral("kwolte_audio"); }
 
 private:
     QLibrary m_module;
     std::unique_ptr<AudioBackend> m_backend;
     bool m_tried = false;
+};
+
+// The game's voice as the main window holds it: sentences go to the audio
+// module's speaker, loading the module on first use. With speech turned off
+// (see speechWanted) it says nothing and loads nothing; without the module it
+// is silent.
+class LazySpeaker final : public Speaker {
+public:
+    LazySpeaker(LazyAudio& audio, bool enabled);
+
+    void say(const QString& sentence) override;
+    void stop() override;
+    bool enabled() const { return m_enabled; }
+
+private:
+    LazyAudio& m_audio;
+    bool m_enabled;
 };
 
 // Plays nothing and is always stopped.

@@ -1,6 +1,9 @@
-// The audio module: SDL2_mixer with FluidSynth behind the program's interfaces.
+// The audio module: SDL2_mixer with FluidSynth behind the program's interfaces,
+// and espeak-ng for the spoken sentences.
 #include "AudioBackend.h"
 #include "AudioDevice.h"
+#include "EffectsBeforeSpeech.h"
+#include "EspeakSpeaker.h"
 #include "SdlMediaPlayer.h"
 #include "SdlSoundEffects.h"
 
@@ -15,22 +18,27 @@ void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 class SdlAudioBackend final : public AudioBackend {
 public:
-    SdlAudioBackend() : m_device(std::make_shared<AudioDevice>()), m_effects(m_device)
+    SdlAudioBackend()
+        : m_device(std::make_shared<AudioDevice>()), m_effects(m_device), m_speaker(m_device),
+          m_effectsBeforeSpeech(m_effects, m_speaker)
     {
         snd_lib_error_set_handler(quietAlsa);
     }
-    SoundEffects& effects() override { return m_effects; }
+    SoundEffects& effects() override { return m_effectsBeforeSpeech; }
     std::unique_ptr<MediaPlayer> makePlayer() override { return std::make_unique<SdlMediaPlayer>(m_device); }
+    Speaker& speaker() override { return m_speaker; }
 
 private:
     std::shared_ptr<AudioDevice> m_device;
     SdlSoundEffects m_effects;
+    EspeakSpeaker m_speaker;
+    EffectsBeforeSpeech m_effectsBeforeSpeech;
 };
 
 } // namespace
 } // namespace kwolte
 
-extern "C" __attribute__((visibility("default"))) kwolte::AudioBackend* kwolte_create_audio_backend()
+extern "C" __attribute__((visibility("default"))) kwolte::AudioBackend* kwolte_create_audio_backend_2()
 {
     return new kwolte::SdlAudioBackend;
 }

@@ -10,6 +10,7 @@
 #include "RandomSource.h"
 #include "Clicks.h"
 #include "RecordingDialogs.h"
+#include "RecordingSpeaker.h"
 #include "SdlSoundEffects.h"
 #include "WavSamples.h"
 
@@ -62,7 +63,8 @@ void TestJudgedSound::rightAnswerPlaysGoedWav()
         FakeDesktop desktop;
         ClockRandom random;
         QTemporaryDir user;
-        Program program({folder.paths(), dialogs, desktop, random, sounds,
+        RecordingSpeaker speaker;
+        Program program({folder.paths(), dialogs, desktop, random, sounds, speaker,
                          [] { return std::make_unique<SilentPlayer>(); }, MakerAddresses::fromBuild(), user.path()});
         program.start();
         program.intro().window()->timer1Tick();

@@ -14,6 +14,7 @@
 #include "RandomSource.h"
 #include "RecordingDialogs.h"
 #include "RecordingSounds.h"
+#include "RecordingSpeaker.h"
 #include "SoundEffects.h"
 #include "TopTenWindow.h"
 
@@ -51,6 +52,7 @@ struct Rig {
     FakeDesktop desktop;
     ClockRandom random;
     RecordingSounds sounds;
+    RecordingSpeaker speaker;
     QStringList music;
     std::unique_ptr<Program> program;
 
@@ -62,7 +64,7 @@ struct Rig {
         help.write("Hallo\r\nDag\r\n");
         help.close();
         program = std::make_unique<Program>(ProgramServices{
-            folder.paths(), dialogs, desktop, random, sounds,
+            folder.paths(), dialogs, desktop, random, sounds, speaker,
             [this] { return std::make_unique<InstantPlayer>(music); },
             MakerAddresses{"maker@example.org", "https://example.org/kwolte"}, userFolder.path()});
         program->start();

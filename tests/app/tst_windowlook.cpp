@@ -10,6 +10,7 @@
 #include "RandomSource.h"
 #include "RecordingDialogs.h"
 #include "RecordingSounds.h"
+#include "RecordingSpeaker.h"
 #include "ScoreStore.h"
 #include "TopTenWindow.h"
 
@@ -89,6 +90,7 @@ struct Windows {
     FakeDesktop desktop;
     ClockRandom random;
     RecordingSounds sounds;
+    RecordingSpeaker speaker;
     ScoreStore store{folder.paths(), folder.path("user")};
     std::map<QString, std::unique_ptr<QWidget>> byName;
 
@@ -99,7 +101,7 @@ struct Windows {
         help.open(QIODevice::WriteOnly);
         help.write("Hallo\r\n");
         help.close();
-        byName["main"] = std::make_unique<MainWindow>(folder.paths(), dialogs, random, sounds);
+        byName["main"] = std::make_unique<MainWindow>(folder.paths(), dialogs, random, sounds, speaker);
         byName["intro"] = std::make_unique<IntroWindow>();
         byName["agreement"] =
             std::make_unique<AgreementWindow>(desktop, MakerAddresses{"maker@example.org", "https://example.org"});

@@ -9,6 +9,7 @@
 #include "RandomSource.h"
 #include "RecordingDialogs.h"
 #include "RecordingSounds.h"
+#include "RecordingSpeaker.h"
 #include "Twips.h"
 
 #include <QCheckBox>
@@ -35,6 +36,7 @@ struct Rig {
     AppFolder folder;
     RecordingDialogs dialogs;
     RecordingSounds sounds;
+    RecordingSpeaker speaker;
     ClockRandom clock;
     FixedRandom fixed{{0.0}};
     std::unique_ptr<MainWindow> window;
@@ -52,7 +54,7 @@ struct Rig {
         QDir::setCurrent(folder.path());
         window = std::make_unique<MainWindow>(folder.paths(), dialogs, fixedGrids ? static_cast<RandomSource&>(fixed)
                                                                                   : clock,
-                                              sounds);
+                                              sounds, speaker);
         window->show();
         window->activateWindow();
         QApplication::setActiveWindow(window.get());
@@ -134,6 +136,7 @@ private Q_SLOTS:
     void missingPictureIsFatal();
     void musicPanel();
     void iconsReport();
+    void questionsAndVerdictsAreSpoken();
 };
 
 void TestMainWindow::designPlaces_data()
@@ -744,6 +747,35 @@ void TestMainWindow::iconsReport()
     QCOMPARE(music.size(), 1);
     QCOMPARE(exit.size(), 1);
     QCOMPARE(surface.size(), 1);
+}
+
+void TestMainWindow::questionsAndVerdictsAreSpoken()
+{
+    Rig rig(true);  // every cell holds the digit 1
+    QVERIFY(rig.settle({"opt6"}));
+    QVERIFY(rig.click("cmdStarten"));
+    const QString question = QStringLiteral("Hoeveel keer zie je het cijfer één in de gele vakjes?");
+    QCOMPARE(rig.speaker.said, QStringList({question}));
+    QTest::mouseClick(rig.c("lblKwolte"), Qt::LeftButton);  // the red symbol says it again
+    QCOMPARE(rig.speaker.said.size(), 2);
+    QStringList saidWhileOpen;
+    rig.dialogs.whileOpen([&] { saidWhileOpen = rig.speaker.said; });
+    QVERIFY(rig.answer(QStringLiteral("3")));
+    QCOMPARE(rig.sounds.played.size(), 1);
+    QCOMPARE(saidWhileOpen.last(), QStringLiteral("Jammer, het waren er vijfentwintig."));
+    QCOMPARE(rig.speaker.said.last(), question);  // the next exercise asks again
+    QVERIFY(rig.answer(QStringLiteral("25")));
+    QCOMPARE(saidWhileOpen.last(), QStringLiteral("Goed zo!"));
+    // With the sounds off nothing is said.
+    QVERIFY(rig.click("imgInstellen"));
+    QVERIFY(rig.click("chkGeluid"));
+    QVERIFY(rig.click("cmdInstellen"));
+    const int before = rig.speaker.said.size();
+    QVERIFY(rig.click("cmdStarten"));
+    QVERIFY(rig.answer(QStringLiteral("3")));
+    QTest::mouseClick(rig.c("lblKwolte"), Qt::LeftButton);
+    QCOMPARE(rig.speaker.said.size(), before);
+    QVERIFY(rig.speaker.stops > 0);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds everything once more in build-asan/ with AddressSanitizer and
+# UndefinedBehaviorSanitizer (the audio module too) and runs every test there,
+# the smoke tests with the real program included. Any report from our code
+# fails the run; tests/sanitizers/ names the few system-library leaks let pass.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+bash "$here/scripts/setup.sh" --packages-only
+build=$here/build-asan
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKWOLTE_SANITIZE=ON \
+      -DKWOLTE_BUILD_TOOLS=OFF -DKWOLTE_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)"
+
+# Reports also go to files, so a report from a process whose status nobody
+# checks (or that the smoke test's program prints where no one looks) still
+# fails the run. Exit code 86 tells a report apart from the program's own 1.
+supp=$here/tests/sanitizers
+logs=$build/sanitizer-logs
+rm -rf "$logs"
+mkdir -p "$logs"
+common="detect_leaks=1:halt_on_error=1:print_stacktrace=1:exitcode=86"
+export ASAN_OPTIONS="$common:log_path=$logs/asan:suppressions=$supp/asan.supp"
+export LSAN_OPTIONS="$common:suppressions=$supp/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="$common:log_path=$logs/ubsan:suppressions=$supp/ubsan.supp"
+
+status=0
+(cd "$build" && ctest --output-on-failure -j"$(nproc)") || status=1
+if [ -n "$(ls -A "$logs")" ]; then
+  for f in "$logs"/*; do
+    echo "=== $f"
+    cat "$f"
+  done
+  echo "sanitizer reports above" >&2
+  status=1
+fi
+exit "$status"

@@ -33,7 +33,7 @@ for target in scorefile gif_pipeline helptext; do
   # New inputs go to the build's own corpus; the seeds in the tree stay as they are.
   mkdir -p "$build/corpus/$target" "$build/findings/$target"
   echo "== fuzz_$target for ${seconds} s"
-  if ! "$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 \
+  if ! "$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 \
          -print_final_stats=1 -artifact_prefix="$build/findings/$target/" \
          "$build/corpus/$target" "$here/fuzz/corpus/$target" 2>"$build/$target.log"; then
     tail -n 60 "$build/$target.log"

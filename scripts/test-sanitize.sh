@@ -11,9 +11,10 @@ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKWOLTE_SANITIZE
       -DKWOLTE_BUILD_TOOLS=OFF -DKWOLTE_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
-# Reports also go to files, so a report from a process whose status nobody
-# checks (or that the smoke test's program prints where no one looks) still
-# fails the run. Exit code 86 tells a report apart from the program's own 1.
+# A report ends the process with status 86 (UBSan at the first one), told
+# apart from the program's own 1, so the test that ran it fails. ASan and LSan
+# reports also go to files, so one from a process whose status nobody checks
+# still fails the run; they are shown at the end.
 supp=$here/tests/sanitizers
 logs=$build/sanitizer-logs
 rm -rf "$logs"
@@ -21,7 +22,7 @@ mkdir -p "$logs"
 common="detect_leaks=1:halt_on_error=1:print_stacktrace=1:exitcode=86"
 export ASAN_OPTIONS="$common:log_path=$logs/asan:suppressions=$supp/asan.supp"
 export LSAN_OPTIONS="$common:suppressions=$supp/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="$common:log_path=$logs/ubsan:suppressions=$supp/ubsan.supp"
+export UBSAN_OPTIONS="$common:suppressions=$supp/ubsan.supp"
 
 status=0
 (cd "$build" && ctest --output-on-failure -j"$(nproc)") || status=1

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds everything once more in build-asan/ with AddressSanitizer and
+# UndefinedBehaviorSanitizer (the audio module too) and runs every test there,
+# the smoke tests with the real program included. Any report from our code
+# fails the run; tests/sanitizers/ names the few system-library leaks let pass.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+bash "$here/scripts/setup.sh" --packages-only
+build=$here/build-asan
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKWOLTE_SANITIZE=ON \
+      -DKWOLTE_BUILD_TOOLS=OFF -DKWOLTE_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)"
+
+# A report ends the process with status 86 (UBSan at the first one), told
+# apart from the program's own 1, so the test that ran it fails. ASan and LSan
+# reports also go to files, so one from a process whose status nobody checks
+# still fails the run; they are shown at the end.
+supp=$here/tests/sanitizers
+logs=$build/sanitizer-logs
+rm -rf "$logs"
+mkdir -p "$logs"
+common="detect_leaks=1:halt_on_error=1:print_stacktrace=1:exitcode=86"
+export ASAN_OPTIONS="$common:log_path=$logs/asan:suppressions=$supp/asan.supp"
+export LSAN_OPTIONS="$common:suppressions=$supp/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="$common:suppressions=$supp/ubsan.supp"
+
+status=0
+(cd "$build" && ctest --output-on-failure -j"$(nproc)") || status=1
+if [ -n "$(ls -A "$logs")" ]; then
+  for f in "$logs"/*; do
+    echo "=== $f"
+    cat "$f"
+  done
+  echo "sanitizer reports above" >&2
+  status=1
+fi
+exit "$status"

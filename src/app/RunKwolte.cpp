@@ -8,6 +8,7 @@
 #include "Program.h"
 #include "QtDialogs.h"
 #include "RandomSource.h"
+#include "EndSignals.h"
 #include "SpeechOption.h"
 #include "Trace.h"
 
@@ -47,6 +48,7 @@ int runKwolte(KwolteApplication& app)
     Program program({paths, dialogs, desktop, random, audio, speaker, [&audio] { return audio.makePlayer(); },
                      MakerAddresses::fromBuild(), QString()});
     desktop.onEnd([&program] { program.shutdown(); });
+    EndSignals endSignals([&desktop] { desktop.endProgram(); });
     program.start();
     return app.exec();
 }

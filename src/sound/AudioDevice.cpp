@@ -36,6 +36,9 @@ bool AudioDevice::ready()
         return m_open;
     m_tried = true;
 
+    // SDL would catch SIGINT and SIGTERM itself and do nothing with them; the
+    // program ends on them in its own way.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     m_sdlStarted = true;

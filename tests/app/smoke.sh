@@ -5,13 +5,15 @@
 #   yes:    a whole timed series from "Starten" (nine answers typed in time and
 #           one left to the clock), the top-ten file after it, the exit icon,
 #           "Ja", the top ten, the goodbye window and the end, status 0;
+#   sigterm: SIGTERM while the start tune plays ends the program in order
+#           within a second or two, status 0;
 #   missing-picture: without Beeld/winter0.gif the main window cannot load: a
 #           message box names the file and the program ends with status 1.
 # The program's own windows are found by its process id, and the program is
 # always ended, whatever happens to the script. What the program shows in its
 # boxes and where the keyboard focus goes is read from its trace
 # (QT_LOGGING_RULES kwolte.*).
-# Usage: smoke.sh <folder holding kwolte, Beeld, Geluid and Data> <no|yes|missing-picture>
+# Usage: smoke.sh <folder holding kwolte, Beeld, Geluid and Data> <no|yes|sigterm|missing-picture>
 set -euo pipefail
 app_dir=$1
 scenario=${2:-no}
@@ -101,6 +103,23 @@ echo "main window: $main"
 intro_gone() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -q -x "$intro" || echo gone; }
 wait_for "the intro to close" intro_gone >/dev/null
 sleep 0.5
+
+if [ "$scenario" = sigterm ]; then
+  music_loaded() { grep -q 'libSDL2_mixer' "/proc/$pid/maps" 2>/dev/null && echo loaded; }
+  wait_for "the music to start" music_loaded >/dev/null
+  sleep 1
+  kill -TERM "$pid"
+  start=$(date +%s%N)
+  for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$pid" 2>/dev/null && fail "SIGTERM did not end the program"
+  status=0
+  wait "$pid" || status=$?
+  pid=
+  echo "ended $(( ($(date +%s%N) - start) / 1000000 )) ms after SIGTERM with status $status"
+  [ "$status" -eq 0 ] || fail "status $status after SIGTERM"
+  [ ! -e tmp.gif ] || fail "the frame file was left behind"
+  exit 0
+fi
 
 if [ "$scenario" = yes ]; then
   verdict_box() { own_window 'PRIMA !' || own_window 'OEPS ! FOUT !'; }

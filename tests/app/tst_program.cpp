@@ -164,6 +164,7 @@ void TestProgram::nameQuestion_data()
     QTest::newRow("a name") << "Anna" << "Anna";
     QTest::newRow("spaces only stay") << "   " << "   ";
     QTest::newRow("longer than 15 stays whole") << "Maximiliaan-Alexander" << "Maximiliaan-Alexander";
+    QTest::newRow("10,000 characters stay whole") << QString(10000, QLatin1Char('x')) << QString(10000, QLatin1Char('x'));
 }
 
 void TestProgram::nameQuestion()
@@ -173,6 +174,14 @@ void TestProgram::nameQuestion()
     Rig rig;
     rig.startUp(typed);
     QCOMPARE(rig.program->player().name, name);
+    // The name goes whole into the top ten, which stays ten lines.
+    QVERIFY(rig.click("cmdStarten"));
+    QVERIFY(rig.answer(rig.rightAnswer()));
+    QFile file(rig.folder.path("Data/scores1.dat"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith('"' + name.toLatin1() + "\","));
+    QCOMPARE(bytes.count("\r\n"), 10);
     rig.dialogs.answerNext(BoxAnswer::No);
     rig.program->exitSequence();
     auto* goodbye = rig.program->goodbye().window();

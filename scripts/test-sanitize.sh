@@ -25,10 +25,10 @@ export LSAN_OPTIONS="$common:suppressions=$supp/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="$common:suppressions=$supp/ubsan.supp"
 
 status=0
-# A test that fails is run once more: LeakSanitizer's own tracer now and then
+# A test that fails is run again (up to three tries): LeakSanitizer's own tracer now and then
 # crashes while a process with audio threads exits (seen on a loaded machine),
 # which ends that process with the sanitizers' status although nothing was found.
-(cd "$build" && ctest --output-on-failure -j"$(nproc)" --repeat until-pass:2) || status=1
+(cd "$build" && ctest --output-on-failure -j"$(nproc)" --repeat until-pass:3) || status=1
 for f in "$logs"/*; do
   [ -e "$f" ] || continue
   echo "=== $f"

@@ -25,23 +25,16 @@ namespace {
 
 const char* const CodePage = "windows-1252";
 
-// A file from a modern editor may be UTF-8, with or without a byte-order
-// mark; everything this program ever wrote is Windows-1252. Bytes that are
-// valid UTF-8 and hold something beyond ASCII are taken as UTF-8: as
-// Windows-1252 they would be names like "ZoÃ«", which nobody types.
+// A file from a modern editor may be UTF-8 with a byte-order mark; everything
+// this program ever wrote is Windows-1252. Without the mark the bytes are taken
+// as Windows-1252 even when they would also be valid UTF-8: guessing from the
+// bytes would read some names this program wrote itself ("Ã«") as other names
+// ("ë"), so the file would change under a plain read and save.
 QString decode(const QByteArray& bytes)
 {
     const QByteArray bom("\xEF\xBB\xBF");
     if (bytes.startsWith(bom))
         return QString::fromUtf8(bytes.mid(bom.size()));
-
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
-    if (!ascii) {
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        const QString text = utf8.decode(bytes);
-        if (!utf8.hasError())
-            return text;
-    }
 
     QStringDecoder decoder(CodePage);
     if (!decoder.isValid()) // a Qt built without ICU: Latin-1 is the nearest

@@ -111,6 +111,7 @@ struct Folders {
 class ScoreFileTest : public QObject {
     Q_OBJECT
   private Q_SLOTS:
+    void writtenFileReadsBackTheSame();
     void initTestCase();
     void exactBytes();
     void read_data();
@@ -589,6 +590,20 @@ void ScoreFileTest::keeperFourRecords()
     QCOMPARE(lines.at(4), "5. " + QString(25, ' ') + "  0    0");
     keeper.bewaarScores();
     QCOMPARE(readFile(f.appFile()), four + EmptyLine.repeated(6));
+}
+
+// Found by the fuzzer: a name read as Windows-1252 whose bytes, written back,
+// are also valid UTF-8. Reading what was written must give the same file.
+void ScoreFileTest::writtenFileReadsBackTheSame()
+{
+    QFile f(QStringLiteral(KWOLTE_SOURCE_DIR "/tests/scores/fixtures/ambiguous-utf8.dat"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    ScoreTable first;
+    ScoreFile::parse(f.readAll(), first);
+    const QByteArray written = ScoreFile::format(first);
+    ScoreTable second;
+    ScoreFile::parse(written, second);
+    QCOMPARE(ScoreFile::format(second), written);
 }
 
 QTEST_GUILESS_MAIN(ScoreFileTest)

@@ -210,7 +210,8 @@ void ScoreKeeperTest::damagedFile_data()
     QTest::newRow("an exponent from an earlier version") << "exponent.dat"
                                                          << "Big:100000000000000000000:2 A:30:1 Ann:16:1";
     QTest::newRow("Windows-1252") << "windows-1252.dat" << QStringLiteral("Ann:16:1 Zoë:9:1 Bo:3:2");
-    QTest::newRow("UTF-8") << "utf8.dat" << QStringLiteral("Ann:16:1 Zoë:9:1 Bo:3:2");
+    // Without the mark the bytes are Windows-1252, as everything the program writes.
+    QTest::newRow("UTF-8 without a byte-order mark") << "utf8.dat" << QStringLiteral("Ann:16:1 ZoÃ«:9:1 Bo:3:2");
     QTest::newRow("UTF-8 with a byte-order mark")
         << "utf8-bom.dat" << QStringLiteral("Ann:16:1 Zoë:9:1 Bo:3:2");
     QTest::newRow("ASCII with a byte-order mark") << "utf8-bom-ascii.dat"
@@ -230,9 +231,7 @@ void ScoreKeeperTest::damagedFile()
     keeper.recordCheck(QStringLiteral("Ann"), 16, 1);
 
     // Written back in Windows-1252, in order, the damage gone.
-    QByteArray expected = fileOf(after);
-    expected.replace(QStringLiteral("Zoë").toUtf8(), "Zo\xEB");
-    QCOMPARE(readFile(program.file()), expected);
+    QCOMPARE(readFile(program.file()), fileOf(after));
 }
 
 void ScoreKeeperTest::unchangedScoreStillSaves()

@@ -65,7 +65,10 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 # Functions move+resize (0x6), decorations border+resize handles+title (0xe).
 expect_no_buttons() {
   local what=$1 win=$2 hints
-  hints=$(xprop -id "$win" _MOTIF_WM_HINTS)
+  for _ in 1 2 3 4 5; do
+    hints=$(xprop -id "$win" _MOTIF_WM_HINTS 2>/dev/null) && break
+    sleep 0.2
+  done
   echo "$what: $hints"
   [ "$hints" = "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x6, 0xe, 0x0, 0x0" ] || fail "$what asks for title-bar buttons"
 }
@@ -80,9 +83,14 @@ expect_whole_title() {
 }
 # The main window: the big one with the scrolling caption.
 main_window() {
+  # A window may vanish between the search and the question (the intro closing):
+  # skip what can no longer be asked.
+  local w width title
   for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-    width=$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
-    [ "${width:-0}" -ge 800 ] && ! xdotool getwindowname "$w" | grep -q ZELMOT && { echo "$w"; return 0; }
+    width=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+    title=$(xdotool getwindowname "$w" 2>/dev/null) || continue
+    case "$title" in *ZELMOT*) continue ;; esac
+    [ "${width:-0}" -ge 800 ] && { echo "$w"; return 0; }
   done
   return 1
 }

@@ -3,7 +3,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
-          libsdl2-mixer-dev libasound2-dev libgif-dev timgm6mb-soundfont fonts-liberation2 xvfb xauth xdotool x11-utils)
+          libsdl2-mixer-dev libfluidsynth-dev libasound2-dev libgif-dev timgm6mb-soundfont fonts-liberation2 xvfb xauth xdotool x11-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -5,9 +5,14 @@
 namespace kwolte {
 
 // The sample format the device is opened with. Stereo for the tunes; a test can
-// ask for mono so a mono WAV comes out sample for sample.
+// ask for mono at the effects' own rate so a WAV comes out sample for sample.
+//
+// 32 kHz: the synthesiser renders the tunes at the device's rate, and at this
+// one it does a quarter less work than at 44.1 kHz without a sound anyone
+// could miss: the soundfont and the effects have next to nothing above 16 kHz
+// (under -60 dB of the whole). The effects are converted once, when loaded.
 struct AudioFormat {
-    int frequency = 44100;
+    int frequency = 32000;
     int channels = 2;
 };
 
@@ -29,8 +34,12 @@ public:
     // How long one device buffer lasts (ms): what is still on its way out
     // when the mixer has finished a sound.
     int bufferMs() const;
+    // The rate the device was opened at (Hz); 0 when it is not open.
+    int rate() const;
 
-    // The General MIDI soundfont chosen at build time.
+    // The General MIDI soundfont the tunes are played with.
+    const QString& soundFont() const { return m_soundFont; }
+    // The one chosen at build time.
     static QString defaultSoundFont();
 
 private:

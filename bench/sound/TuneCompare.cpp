@@ -152,7 +152,7 @@ int main(int argc, char** argv)
         std::printf("one of the recordings is silent\n");
         return 1;
     }
-    const double shift = lagMs(a, ra, b, rb);
+    const double shift = std::getenv("TUNE_COMPARE_ALIGN") ? lagMs(a, ra, b, rb) : 0.0;
     if (shift > 0)
         b.erase(b.begin(), b.begin() + std::min<long>(long(shift * rb / 1000), long(b.size())));
     else

@@ -5,14 +5,11 @@
 namespace kwolte {
 
 // The sample format the device is opened with. Stereo for the tunes; a test can
-// ask for mono at the effects' own rate so a WAV comes out sample for sample.
-//
-// 32 kHz: the synthesiser renders the tunes at the device's rate, and at this
-// one it does a quarter less work than at 44.1 kHz without a sound anyone
-// could miss: the soundfont and the effects have next to nothing above 16 kHz
-// (under -60 dB of the whole). The effects are converted once, when loaded.
+// ask for mono so a mono WAV comes out sample for sample. The tunes are
+// synthesised at the device's rate: a lower one would save the synthesiser
+// some work but takes the top off the soundfont's treble.
 struct AudioFormat {
-    int frequency = 32000;
+    int frequency = 44100;
     int channels = 2;
 };
 

@@ -104,40 +104,6 @@ std::vector<double> onsets(const std::vector<double>& x, double rate)
     return result;
 }
 
-// How many samples b lags behind a: the shift (within 0.2 s, 1 ms steps)
-// that lines up their loudness curves (in dB) over the first half minute best. The
-// silence cut from the front depends on how the first note fades in, so the
-// cut alone does not line them up.
-double lagMs(const std::vector<double>& a, double rateA, const std::vector<double>& b, double rateB)
-{
-    auto curve = [&](const std::vector<double>& x, double rate) {
-        const size_t hop = size_t(rate / 1000);
-        std::vector<double> c;
-        for (size_t at = 0; at + hop <= std::min<size_t>(x.size(), size_t(30 * rate)); at += hop) {
-            double s = 0;
-            for (size_t i = 0; i < hop; ++i)
-                s += std::abs(x[at + i]);
-            c.push_back(s);
-        }
-        return c;
-    };
-    const std::vector<double> ca = curve(a, rateA), cb = curve(b, rateB);
-    long best = 0;
-    double bestScore = 1e300;
-    for (long shift = -200; shift <= 200; ++shift) {
-        double score = 0;
-        for (long i = 200; i + 200 < long(ca.size()) && i + shift < long(cb.size()); ++i) {
-            const double d = db(ca[size_t(i)] * ca[size_t(i)]) - db(cb[size_t(i + shift)] * cb[size_t(i + shift)]);
-            score += d * d;
-        }
-        if (score < bestScore) {
-            bestScore = score;
-            best = shift;
-        }
-    }
-    return double(best);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -152,12 +118,7 @@ int main(int argc, char** argv)
         std::printf("one of the recordings is silent\n");
         return 1;
     }
-    const double shift = std::getenv("TUNE_COMPARE_ALIGN") ? lagMs(a, ra, b, rb) : 0.0;
-    if (shift > 0)
-        b.erase(b.begin(), b.begin() + std::min<long>(long(shift * rb / 1000), long(b.size())));
-    else
-        a.erase(a.begin(), a.begin() + std::min<long>(long(-shift * ra / 1000), long(a.size())));
-    std::printf("lined up by %.1f ms\n", shift);
+    // Both are lined up by their first sound (see readMono).
     bool same = true;
     std::printf("length: %.2f s and %.2f s\n", double(a.size()) / ra, double(b.size()) / rb);
     if (std::abs(double(a.size()) / ra - double(b.size()) / rb) > 0.5)

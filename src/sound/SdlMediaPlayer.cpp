@@ -17,7 +17,7 @@ namespace {
 // What SDL2_mixer's own FluidSynth music sets at full music volume; the tunes
 // were made to sound right at it.
 constexpr float Gain = 1.2f;
-// One piece of synthesis for a converted device: 16 ms at 32 kHz.
+// One piece of synthesis for a device that needs converting: 12 ms at 44.1 kHz.
 constexpr int RenderFrames = 512;
 
 // A standard MIDI file, bare or in a RIFF wrapper: anything else would only

@@ -1,6 +1,5 @@
 #include "AudioDevice.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <SDL.h>
@@ -43,10 +42,8 @@ bool AudioDevice::ready()
         return false;
     m_sdlStarted = true;
 
-    // FluidSynth reads the soundfont when a tune is loaded. A wrong path shows
-    // up only as a failed load (blamed on Timidity), so it is set explicitly.
-    Mix_SetSoundFonts(QFile::encodeName(m_soundFont).constData());
-    Mix_Init(MIX_INIT_MID);
+    // The tunes are synthesised by the media player itself; SDL_mixer needs
+    // none of its optional decoders.
     m_mixerStarted = true;
 
     // Without a sound card SDL's audio init still succeeds; this is where it
@@ -65,6 +62,14 @@ int AudioDevice::bufferMs() const
     if (!m_open || !Mix_QuerySpec(&frequency, &format, &channels) || frequency <= 0)
         return 0;
     return BufferSamples * 1000 / frequency + 1;
+}
+
+int AudioDevice::rate() const
+{
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    return m_open && Mix_QuerySpec(&frequency, &format, &channels) ? frequency : 0;
 }
 
 QString AudioDevice::defaultSoundFont()

@@ -6,7 +6,9 @@
 namespace kwolte {
 
 // The sample format the device is opened with. Stereo for the tunes; a test can
-// ask for mono so a mono WAV comes out sample for sample.
+// ask for mono so a mono WAV comes out sample for sample. The tunes are
+// synthesised at the device's rate: a lower one would save the synthesiser
+// some work but takes the top off the soundfont's treble.
 struct AudioFormat {
     int frequency = 44100;
     int channels = 2;
@@ -34,9 +36,13 @@ public:
     // How long one device buffer lasts (ms): what is still on its way out
     // when the mixer has finished a sound.
     int bufferMs() const;
+    // The rate the device was opened at (Hz); 0 when it is not open.
+    int rate() const;
 
-    // The General MIDI soundfont: the one chosen at build time (Debian's
-    // default-GM.sf2, which follows the system's choice), else TimGM6mb.
+    // The General MIDI soundfont the tunes are played with.
+    const QString& soundFont() const { return m_soundFont; }
+    // The one chosen at build time (Debian's default-GM.sf2, which follows
+    // the system's choice), else TimGM6mb.
     static QString defaultSoundFont();
     // The first of the files that exists; the first one when none does.
     static QString firstSoundFont(const QStringList& candidates);

@@ -1,0 +1,67 @@
+// Memory of the main window over a long session: 200 series of ten exercises
+// played through its handlers (Start, an answer, "Juist ?", "Nog eens"), the
+// message boxes answered. What the process holds after the warm-up series
+// and after the last one; a leak shows as growth between them.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/mainwindow/bench_series_memory [series]
+#include "MainWindow.h"
+#include "RandomSource.h"
+#include "RecordingDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+#include <cstdio>
+
+using namespace kwolte;
+
+namespace {
+
+double rssMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int series = argc > 1 ? std::atoi(argv[1]) : 200;
+    const QString appDir = QStringLiteral(KWOLTE_APP_DIR);
+    QDir::setCurrent(appDir);
+
+    RecordingDialogs dialogs;
+    ClockRandom random;
+    MainWindow window({appDir, appDir}, dialogs, random, MainWindowHooks{});
+    window.show();
+    auto* answer = window.control<QLineEdit>("txtAntwoord");
+
+    const int warmUp = 10;
+    double warm = 0;
+    for (int s = 1; s <= series; ++s) {
+        window.cmdStartenClick();
+        for (int k = 0; k < 10; ++k) {
+            answer->setText(QString::number(k % 3));
+            window.cmdControleerClick();
+            app.processEvents();
+        }
+        window.cmdOpnieuwClick();
+        app.processEvents();
+        dialogs.clear();
+        if (s == warmUp)
+            warm = rssMiB();
+    }
+    const double end = rssMiB();
+    std::printf("memory after %d series: %.1f MiB; after %d series %.1f MiB, growth %.2f MiB\n", series, end, warmUp,
+                warm, end - warm);
+    return 0;
+}

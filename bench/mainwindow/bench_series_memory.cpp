@@ -1,12 +1,15 @@
 // Memory of the main window over a long session: 200 series of ten exercises
-// played through its handlers (Start, an answer, "Juist ?", "Nog eens"), the
-// message boxes answered. What the process holds after the warm-up series
+// played through by clicking its buttons (Start, an answer, "Juist ?", "Nog
+// eens"), the message boxes answered. What the process holds after the warm-up series
 // and after the last one; a leak shows as growth between them.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/mainwindow/bench_series_memory [series]
+#include "Clicks.h"
 #include "MainWindow.h"
 #include "RandomSource.h"
 #include "RecordingDialogs.h"
+#include "RecordingSounds.h"
+#include "RecordingSpeaker.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,20 +44,28 @@ int main(int argc, char** argv)
 
     RecordingDialogs dialogs;
     ClockRandom random;
-    MainWindow window({appDir, appDir}, dialogs, random, MainWindowHooks{});
+    RecordingSounds sounds;
+    RecordingSpeaker speaker;
+    MainWindow window({appDir, appDir}, dialogs, random, sounds, speaker);
     window.show();
     auto* answer = window.control<QLineEdit>("txtAntwoord");
+    auto click = [&](const char* name) {
+        if (!clickControl(window.control(name), name)) {
+            std::fprintf(stderr, "the series got stuck at %s\n", name);
+            std::exit(1);
+        }
+    };
 
     const int warmUp = 10;
     double warm = 0;
     for (int s = 1; s <= series; ++s) {
-        window.cmdStartenClick();
+        click("cmdStarten");
         for (int k = 0; k < 10; ++k) {
             answer->setText(QString::number(k % 3));
-            window.cmdControleerClick();
+            click("cmdControleer");
             app.processEvents();
         }
-        window.cmdOpnieuwClick();
+        click("cmdOpnieuw");
         app.processEvents();
         dialogs.clear();
         if (s == warmUp)

@@ -12,8 +12,8 @@ class ImageBox : public QLabel {
 public:
     explicit ImageBox(QWidget* parent = nullptr);
 
-    void setStretch(bool stretch) { m_stretch = stretch; update(); }
-    void setBorder(bool border) { m_border = border; update(); }
+    void setStretch(bool stretch) { m_stretch = stretch; m_stretched = QPixmap(); update(); }
+    void setBorder(bool border) { m_border = border; m_stretched = QPixmap(); update(); }
     void setPicture(const QPixmap& picture);
     void setPicture(const QImage& picture);
     const QPixmap& picture() const { return m_picture; }
@@ -30,7 +30,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    const QPixmap& stretched(const QSize& size);
+
     QPixmap m_picture;
+    QPixmap m_stretched;  // m_picture scaled to the inner area, made on first paint
     QString m_tag;
     bool m_stretch = true;
     bool m_border = false;

@@ -19,6 +19,8 @@ namespace {
 constexpr float Gain = 1.2f;
 // One piece of synthesis for a device that needs converting: 12 ms at 44.1 kHz.
 constexpr int RenderFrames = 512;
+// Voices ready at once; ballet.mid, the busiest tune, needs about 70.
+constexpr int Voices = 128;
 
 // A standard MIDI file, bare or in a RIFF wrapper: anything else would only
 // fail later, inside the synthesiser.
@@ -84,9 +86,15 @@ bool SdlMediaPlayer::makeSynth()
     m_settings = new_fluid_settings();
     if (!m_settings)
         return false;
-    // Everything else stays at FluidSynth's defaults, which is how SDL2_mixer
-    // played the tunes: reverb and chorus on, 256 voices.
+    // The sound stays as SDL2_mixer's FluidSynth made it: reverb, chorus and
+    // interpolation at FluidSynth's defaults. Two settings only save memory:
+    // the busiest tune sounds about 70 voices at once, so 128 (not 256) are
+    // kept ready, which renders every tune sample for sample alike; and only
+    // the instruments a tune chooses are read from the soundfont, not all of
+    // it (the same samples, a few megabytes less).
     fluid_settings_setnum(m_settings, "synth.sample-rate", double(rate));
+    fluid_settings_setint(m_settings, "synth.polyphony", Voices);
+    fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
     m_synth = new_fluid_synth(m_settings);
     if (!m_synth)
         return false;

@@ -27,35 +27,51 @@ run grid "$b/exercise/bench_grid"
 run help "$b/help/bench_help_tick"
 run snowman env QT_QPA_PLATFORM=offscreen "$b/animgif/bench_animgif"
 run series env QT_QPA_PLATFORM=offscreen "$b/mainwindow/bench_series_memory" 200
+run sound env QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$b/sound/sound_bench"
+run speech env QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$b/sound/speech_bench"
 
 line() { grep -m1 "$2" "$log/$1"; }
 num() { line "$1" "$2" | sed -E "s/.*$3.*/\1/"; }
+# "met" or "not met": verdict value op limit
+verdict() { awk -v v="$1" -v l="$3" -v op="$2" 'BEGIN { ok = op == "<=" ? v <= l : v >= l; print ok ? "met" : "**not met**" }'; }
 
+ratio=$(num startup 'start-up to first window' 'ratio ([0-9.]+)')
 startup=$(line startup 'start-up to first window' | sed 's/start-up to first window: //')
 startmem=$(line startup 'peak memory' | sed 's/peak memory: //')
 idle=$(line idle '^idle for')
+withMusic=$(num idle '^idle for' 'with music ([0-9.]+) %')
+withoutMusic=$(num idle '^idle for' 'without music ([0-9.]+) %')
 threads=$(line idle 'threads of kwolte' | sed 's/^ *threads of kwolte with music: //')
 peak=$(line idle '^peak memory' | sed 's/peak memory: //')
+extra=$(num idle '^peak memory' 'with music [0-9.]+ MiB \(floor \+ ([0-9.]+) MiB\).*')
 ready=$(line idle "intro's timer")
+readyMs=$(num idle "intro's timer" 'name box on screen ([0-9]+) ms')
 load=$(num load 'one Load' 'median ([0-9.]+ ms).*')
 grid25=$(num grid 'digits, 25 cells' 'median +([0-9.]+ us).*')
 grid50=$(num grid 'letters, 50 cells' 'median +([0-9.]+ us).*')
 help=$(num help 'shipped text, window tick' 'median ([0-9.]+ ms).*')
 split=$(num snowman 'laadAnimGif' 'median ([0-9.]+ ms).*')
 series=$(line series 'memory after')
+music=$(num sound 'starting the music' 'music: ([0-9.]+ MiB).*')
+tunes=$(num sound 'choosing a tune 100' 'times: ([-0-9.]+ MiB).*')
+voice=$(line speech 'Dutch voice loaded' | sed 's/^espeak-ng //')
+sentence=$(num speech 'synthesising one sentence' 'median\): (median [0-9.]+ ms).*')
+spoken=$(num speech 'first spoken sample' 'mixer: (median [0-9.]+ ms).*')
 
 cat <<TABLE
-| Measure | $(date -u +%Y-%m-%d), $(nproc) cores |
-|---|---|
-| Start-up to the first window (medians of 21 interleaved runs) | $startup |
-| Peak memory at the first window | $startmem |
-| Main window at rest, snowman and caption running | ${idle#idle for } |
-| ... its threads with a tune playing | $threads |
-| Peak memory at rest | $peak |
-| Intro's timer to the main window and the name box | ${ready#intro\'s timer to } |
-| One whole Load (pictures, snowman split, reset) | median $load |
-| One grid | median $grid25 (25 digits), $grid50 (50 letters) |
-| One help scroll tick, shipped text | median $help |
-| One snowman split (10 frames) | median $split |
-| Memory after 200 series played through | ${series#memory after 200 series: } |
+| Measure | $(date -u +%Y-%m-%d), $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg) | Aim |
+|---|---|---|
+| Start-up to the first window (medians of 21 interleaved runs) | $startup | ratio ≤ 1.10: $(verdict "$ratio" "<=" 1.10) |
+| Peak memory at the first window | $startmem | |
+| Main window at rest, snowman and caption running, 60 s | ${idle#idle for * s: } | with music ≤ 0.5 %: $(verdict "$withMusic" "<=" 0.5); without music ≤ 0.5 %: $(verdict "$withoutMusic" "<=" 0.5) |
+| ... its threads with a tune playing | $threads | |
+| Peak memory at rest | $peak | with music ≤ floor + 20 MiB: $(verdict "$extra" "<=" 20) |
+| Intro's timer to the main window and the name box | ${ready#intro\'s timer to } | name box ≤ 1000 ms: $(verdict "$readyMs" "<=" 1000) |
+| One whole Load (pictures, snowman split, reset) | median $load | |
+| One grid | median $grid25 (25 digits), $grid50 (50 letters) | |
+| One help scroll tick, shipped text | median $help | |
+| One snowman split (10 frames) | median $split | |
+| Memory after 200 series played through | ${series#memory after 200 series: } | |
+| Music: memory the synthesiser adds; choosing a tune 100 times | $music; $tunes more | |
+| Speech: the Dutch voice; one sentence; say() to the first sample out | $voice; $sentence; $spoken | |
 TABLE

@@ -79,7 +79,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 2000;
 
-    run("shipped text", {QStringLiteral(KWOLTE_SOURCE_DIR "/data"), QString()}, count);
+    run("shipped text", {QStringLiteral(KWOLTE_SOURCE_DIR "/data"), QStringLiteral(KWOLTE_SOURCE_DIR "/data")}, count);
 
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("Data"));
@@ -89,6 +89,6 @@ int main(int argc, char** argv)
     for (int i = 1; i <= 3000; ++i)
         file.write("Regel " + QByteArray::number(i) + " van een lange uitleg, netjes gecentreerd\r\n");
     file.close();
-    run("3000-line text", {dir.path(), QString()}, count);
+    run("3000-line text", {dir.path(), dir.path()}, count);
     return 0;
 }

@@ -67,7 +67,11 @@ int main(int argc, char** argv)
         }
         click("cmdOpnieuw");
         app.processEvents();
+        // What the recorders kept (each series loads its sounds afresh, and a
+        // recorded sound holds its buffer) is not the window's memory.
         dialogs.clear();
+        sounds.played.clear();
+        speaker.said.clear();
         if (s == warmUp)
             warm = rssMiB();
     }

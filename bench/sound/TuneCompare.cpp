@@ -34,6 +34,19 @@ std::vector<double> readMono(const char* path)
     return first < last ? std::vector<double>(first, last) : std::vector<double>{};
 }
 
+// The recording's samples from the first to the last that is not zero.
+std::vector<short> readSamples(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> all((std::istreambuf_iterator<char>(in)), {});
+    std::vector<short> s(all.size() / 2);
+    std::copy_n(all.data(), s.size() * 2, reinterpret_cast<char*>(s.data()));
+    auto first = std::find_if(s.begin(), s.end(), [](short v) { return v != 0; });
+    first -= (first - s.begin()) % 2;  // keep left and right in their places
+    const auto last = std::find_if(s.rbegin(), s.rend(), [](short v) { return v != 0; }).base();
+    return first < last ? std::vector<short>(first, last) : std::vector<short>{};
+}
+
 double db(double power) { return 10 * std::log10(std::max(power, 1e-12)); }
 
 void fft(std::vector<std::complex<double>>& a)
@@ -198,6 +211,22 @@ int main(int argc, char** argv)
                 oa.size(), ob.size(), ab, ba, worstShift * 1000);
     if (ab < int(oa.size()) * 95 / 100 || ba < int(ob.size()) * 95 / 100)
         same = false;
+
+    // At the same rate the recordings can also be held side by side sample
+    // for sample: a setting that only saves work or memory leaves them alike.
+    if (ra == rb) {
+        const std::vector<short> pa = readSamples(argv[1]), pb = readSamples(argv[3]);
+        const size_t n = std::min(pa.size(), pb.size());
+        size_t differing = 0;
+        int largest = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const int d = std::abs(int(pa[i]) - int(pb[i]));
+            differing += d != 0;
+            largest = std::max(largest, d);
+        }
+        std::printf("samples: %zu of %zu differ, by at most %d of 32768%s\n", differing, n, largest,
+                    differing == 0 && pa.size() == pb.size() ? " (sample for sample alike)" : "");
+    }
 
     std::printf("%s\n", same ? "same to the ear" : "DIFFERENT");
     return same ? 0 : 1;

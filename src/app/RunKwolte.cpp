@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QIcon>
+#include <QTimer>
 
 // Resources compiled into a static library must be pulled in by name.
 static void initIconResource()
@@ -36,7 +37,6 @@ int runKwolte(KwolteApplication& app)
 {
     app.setQuitOnLastWindowClosed(false);  // the goodbye window ends the program
     traceFocus();
-    app.setWindowIcon(programIcon());
 
     const AppPaths paths = AppPaths::fromProcess();
     LazyAudio audio(audioModuleFolder());  // loaded when the music starts, after the intro is up
@@ -50,6 +50,11 @@ int runKwolte(KwolteApplication& app)
     desktop.onEnd([&program] { program.shutdown(); });
     EndSignals endSignals([&desktop] { desktop.endProgram(); });
     program.start();
+    // Decoding the icon's six sizes and handing them to a window costs about
+    // a tenth of the start-up: the intro goes on screen first and gets the
+    // icon from the first pass of the event loop; later windows get it when
+    // they are made.
+    QTimer::singleShot(0, &app, [&app] { app.setWindowIcon(programIcon()); });
     return app.exec();
 }
 

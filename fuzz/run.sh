@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 
 # clang-14 brings the compiler, libclang-rt-14-dev the libFuzzer and sanitizer runtimes.
-packages=(cmake make pkg-config clang-14 libclang-rt-14-dev qt6-base-dev libgif-dev)
+packages=(cmake make pkg-config clang-14 libclang-rt-14-dev qt6-base-dev qt6-base-private-dev libgif-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -3,7 +3,7 @@
 # With --packages-only it stops after installing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
+packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
           libsdl2-mixer-dev libasound2-dev libespeak-ng-dev espeak-ng-data libgif-dev timgm6mb-soundfont fonts-liberation2 xvfb xauth xdotool x11-utils
           openbox libxcb1-dev imagemagick desktop-file-utils appstream dpkg-dev file)
 missing=()

@@ -14,7 +14,7 @@ void ImageBox::setPicture(const QPixmap& picture)
 {
     m_picture = picture;
     if (!m_stretch && !picture.isNull())
-        resize(picture.size());
+        resize(picture.deviceIndependentSize().toSize());
     update();
 }
 

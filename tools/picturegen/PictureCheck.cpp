@@ -203,8 +203,11 @@ QVector<WholeFileFrame> checkSnowman(const QString& root, int scale, const QVect
         return {};
     const QRect whole(0, 0, SnowmanWidth * scale, SnowmanHeight * scale);
     auto byte = [&](int i) { return i < bytes.size() ? int(quint8(bytes[i])) : -1; };
-    if (byte(6) + 256 * byte(7) != whole.width() || byte(8) + 256 * byte(9) != whole.height())
+    if (byte(6) + 256 * byte(7) != whole.width() || byte(8) + 256 * byte(9) != whole.height()) {
+        // Its frames cannot be compared with the snowman's place and size.
         problems << QString("%1: the logical screen is not %2x%3").arg(name).arg(whole.width()).arg(whole.height());
+        return {};
+    }
 
     const QVector<int> markers = frameMarkers(bytes);
     for (int m : markers)
@@ -303,10 +306,10 @@ void compareSnowmen(const QVector<WholeFileFrame>& design, const QVector<WholeFi
             problems << which + QString("delay %1, disposal %2, see-through %3; sneeuwman.gif has %4, %5, %6")
                                     .arg(b.delay)
                                     .arg(b.disposal)
-                                    .arg(b.seeThrough)
+                                    .arg(b.seeThrough ? "yes" : "no")
                                     .arg(a.delay)
                                     .arg(a.disposal)
-                                    .arg(a.seeThrough);
+                                    .arg(a.seeThrough ? "yes" : "no");
         const QRect want(a.area.topLeft() * scale, a.area.size() * scale);
         if (b.area != want)
             problems << which + QString("placed at (%1,%2) size %3x%4, wanted (%5,%6) size %7x%8")

@@ -24,8 +24,8 @@ fi
 scratch=$(mktemp -d)
 pid="" wm=""
 finish() {
-  [ -n "$pid" ] && { kill "$pid" 2>/dev/null; sleep 0.5; kill -KILL "$pid" 2>/dev/null; }
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; sleep 0.5; kill -KILL "$pid" 2>/dev/null || true; fi
+  if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi
   rm -rf "$scratch"
 }
 trap finish EXIT

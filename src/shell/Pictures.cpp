@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QScreen>
 
 namespace kwolte {
 
@@ -19,9 +20,23 @@ QString doubleSizeName(const QString& path)
 
 } // namespace
 
+namespace {
+
+// Read live from the screens: the application's own figure is kept from its
+// first reading, which may come before the zoom.
+bool screenShowsMoreThanTheDesign()
+{
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->devicePixelRatio() > 1)
+            return true;
+    return false;
+}
+
+} // namespace
+
 QString sharpestPicture(const QString& path)
 {
-    if (qApp && qApp->devicePixelRatio() > 1) {
+    if (screenShowsMoreThanTheDesign()) {
         const QString sharp = doubleSizeName(path);
         if (QFileInfo::exists(sharp))
             return sharp;

@@ -1,3 +1,5 @@
+#include "ImageBox.h"
+#include "Pictures.h"
 #include "ScreenZoom.h"
 #include "Stage.h"
 #include "ZoomOption.h"
@@ -20,8 +22,23 @@ private Q_SLOTS:
     void stageKeepsTopLeftUnlessZoomed_data();
     void stageKeepsTopLeftUnlessZoomed();
     void fittedZoomOnASmallScreenChangesNothing();
-    void fixedZoomScalesEveryWindow();  // last: it changes the whole test process
+    void fixedZoomScalesEveryWindow();  // from here on the whole test process is zoomed
+    void zoomedPicturesComeFromTheDoubleSizeCopy();
+
+private:
+    QTemporaryDir m_pictures;
+    QString picture(const char* name, int size);
 };
+
+// A picture of size x size pixels in the temporary folder.
+QString TestZoom::picture(const char* name, int size)
+{
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(Qt::yellow);
+    const QString path = m_pictures.filePath(QString::fromLatin1(name));
+    image.save(path);
+    return path;
+}
 
 void TestZoom::parse_data()
 {
@@ -139,6 +156,11 @@ void TestZoom::stageKeepsTopLeftUnlessZoomed()
 
 void TestZoom::fittedZoomOnASmallScreenChangesNothing()
 {
+    const QString cell = picture("cel.png", 10);
+    picture("cel@2x.png", 20);
+    QCOMPARE(sharpestPicture(cell), cell);  // one design pixel is one screen pixel
+    QCOMPARE(readSharpestPicture(cell).size(), QSize(10, 10));
+
     // The offscreen screen is 800 by 600: the design fits only at its own size.
     QCOMPARE(applyZoom(Zoom{}), 1.0);
     QVERIFY(!Stage::centred());
@@ -156,6 +178,26 @@ void TestZoom::fixedZoomScalesEveryWindow()
     QCOMPARE(w.devicePixelRatioF(), 2.0);
     QCOMPARE(w.grab().size(), QSize(200, 100));  // drawn at twice the pixels
     QCOMPARE(w.size(), QSize(100, 50));          // while the design's sizes stay as they are
+}
+
+void TestZoom::zoomedPicturesComeFromTheDoubleSizeCopy()
+{
+    applyZoom(Zoom{false, 2});
+    const QString cell = picture("vak.png", 10);
+    const QString sharp = picture("vak@2x.png", 20);
+    const QString alone = picture("alleen.png", 10);  // no copy: the design's own picture
+    QCOMPARE(sharpestPicture(cell), sharp);
+    QCOMPARE(sharpestPicture(alone), alone);
+    const QImage image = readSharpestPicture(cell);
+    QCOMPARE(image.size(), QSize(20, 20));
+    QCOMPARE(image.deviceIndependentSize(), QSizeF(10, 10));
+    QVERIFY(readSharpestPicture(m_pictures.filePath(QStringLiteral("weg.png"))).isNull());
+
+    // A picture shown at its own size keeps the design's size.
+    ImageBox box;
+    box.setStretch(false);
+    box.setPicture(image);
+    QCOMPARE(box.size(), QSize(10, 10));
 }
 
 QTEST_MAIN(TestZoom)

@@ -61,12 +61,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Libraries the program and the module link are found by dpkg-shlibdeps; these
 # are what it needs besides: Qt's Dutch button texts, the fonts standing in for
-# Arial and Courier New, a General MIDI soundfont for the tunes, and the very
-# Qt it was built with: the zoom sets Qt's global scale factor through Qt's
-# private interface, which Debian pins with the qt6-base-abi version.
+# Arial and Courier New, and a General MIDI soundfont for the tunes.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-base-abi (= ${Qt6_VERSION}), qt6-translations-l10n, fonts-liberation2, timgm6mb-soundfont | fluid-soundfont-gm | sf2-soundfont-gm")
+    "qt6-translations-l10n, fonts-liberation2, timgm6mb-soundfont | fluid-soundfont-gm | sf2-soundfont-gm")
 
 # Each generator packs its own layout.
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/CPackPerGenerator.cmake)

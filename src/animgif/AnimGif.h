@@ -82,6 +82,7 @@ private:
     qint32 m_lngHuidigFrame = 0;
     qint32 m_lngLaatsteFrame = 0;
     bool m_loading = false;
+    qint64 m_pixelsHeld = 0;  // by the frames split so far
     bool m_tickBusy = false;
 };
 

@@ -425,6 +425,13 @@ private Q_SLOTS:
         QTest::newRow("garbage") << QByteArray("this is no picture at all, only words");
         QTest::newRow("cut inside the second frame") << three.left(three.size() * 2 / 3);
         QTest::newRow("piece too short for the frame head") << QByteArray("X\x00\x21\xF9\x04\x00\x00\x00", 8);
+        // A few hundred bytes that would decode into 4 million pixels per frame, five times over.
+        gifbytes::Gif huge;
+        huge.width = 2000;
+        huge.height = 2000;
+        for (int k = 0; k < 5; ++k)
+            huge.frames.append(gifbytes::Frame{});
+        QTest::newRow("tiny frames on a huge screen") << gifbytes::bytes(huge);
     }
 
     void damagedFileTakesTheFailurePath()

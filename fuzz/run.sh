@@ -9,17 +9,9 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 
 # clang-14 brings the compiler, libclang-rt-14-dev the libFuzzer and sanitizer runtimes.
-packages=(cmake make pkg-config clang-14 libclang-rt-14-dev qt6-base-dev libgif-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+packages=(cmake make pkg-config clang-14 libclang-rt-14-dev qt6-base-dev qt6-base-private-dev libgif-dev)
+. "$here/scripts/need-packages.sh"
+need_packages "${packages[@]}"
 
 build=$here/build-fuzz
 cmake -S "$here/fuzz" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -3,19 +3,11 @@
 # With --packages-only it stops after installing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
+packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
           libsdl2-mixer-dev libfluidsynth-dev libasound2-dev libespeak-ng-dev espeak-ng-data libgif-dev timgm6mb-soundfont fonts-liberation2 xvfb xauth xdotool x11-utils
           openbox libxcb1-dev imagemagick desktop-file-utils appstream dpkg-dev file)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+. "$here/scripts/need-packages.sh"
+need_packages "${packages[@]}"
 [ "${1:-}" = --packages-only ] && exit 0
 cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$here/build" -j"$(nproc)"

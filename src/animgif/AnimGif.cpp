@@ -18,6 +18,12 @@ namespace {
 // would only risk running out of memory.
 constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
 
+// Every frame's picture is the whole logical screen, so a small file of many
+// tiny frames on a huge screen would be decoded into far more memory than the
+// file itself takes: all frames together may hold no more pixels than the
+// largest single picture the decoder accepts.
+constexpr qint64 MaxPixelsOfAllFrames = CutGifDecoder::MaxPixels;
+
 bool isOrdinaryFile(const QString& path)
 {
     if (path.isEmpty())
@@ -96,6 +102,7 @@ void AnimGif::laadAnimGif(const QString& strBestand)
 
 bool AnimGif::split(GifFrameSplitter& splitter)
 {
+    m_pixelsHeld = 0;
     const QByteArray header = splitter.headerPart();
     int k = 0;
     QByteArray piece;
@@ -150,6 +157,9 @@ bool AnimGif::makeFrame(int k, const QByteArray& header, const QByteArray& piece
 
     const QImage picture = CutGifDecoder::decode(frameFile.readBack());
     if (picture.isNull())
+        return false;
+    m_pixelsHeld += qint64(picture.width()) * picture.height();
+    if (m_pixelsHeld > MaxPixelsOfAllFrames)
         return false;
     box->setPicture(picture);
     return true;

@@ -61,8 +61,8 @@ public:
     int memberCount() const { return static_cast<int>(m_members.size()); }
     ImageBox* member(int k) const;  // nullptr when out of range or gone
 
-    long lngHuidigFrame() const { return m_lngHuidigFrame; }
-    long lngLaatsteFrame() const { return m_lngLaatsteFrame; }
+    int currentFrame() const { return m_lngHuidigFrame; }  // lngHuidigFrame
+    int lastFrame() const { return m_lngLaatsteFrame; }    // lngLaatsteFrame
 
 private:
     bool split(GifFrameSplitter& splitter);
@@ -82,6 +82,7 @@ private:
     qint32 m_lngHuidigFrame = 0;
     qint32 m_lngLaatsteFrame = 0;
     bool m_loading = false;
+    qint64 m_pixelsHeld = 0;  // by the frames split so far
     bool m_tickBusy = false;
 };
 

@@ -4,6 +4,8 @@
 #include "Desktop.h"
 #include "DesktopClose.h"
 #include "ImageBox.h"
+#include "Pictures.h"
+#include "Stage.h"
 #include "Twips.h"
 
 #include <QFile>
@@ -78,8 +80,8 @@ AgreementWindow::AgreementWindow(Desktop& desktop, const MakerAddresses& maker, 
     setBackColour(this, LightGrey);
     resize(pxSize(16020, 10110));
 
-    m_c = buildControls(this, rows());
-    m_c.get<ImageBox>(QStringLiteral("imgZelmot"))->setPicture(QPixmap(QStringLiteral(":/assets/logo.png")));
+    m_c = buildControls(new Stage(this), rows());
+    m_c.get<ImageBox>(QStringLiteral("imgZelmot"))->setPicture(readSharpestPicture(QStringLiteral(":/assets/logo.png")));
     auto* hand = m_c.get<ImageBox>(QStringLiteral("curHand"));
     hand->setPicture(QPixmap(QStringLiteral(":/assets/hand.png")));
 

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "ZoomOption.h"
+
 #include <cstdio>
 
 #ifndef KWOLTE_VERSION
@@ -15,6 +17,10 @@ const QList<CommandLineOption>& commandLineOptions()
         {QStringLiteral("version"), QString(), QString(), QStringLiteral("toont het versienummer en stopt")},
         {QStringLiteral("speech"), QString(), QStringLiteral("on|off"),
          QStringLiteral("leest de vraag voor (on, ook met KWOLTE_SPEECH) of zwijgt (off)")},
+        {QStringLiteral("zoom"), QString(), QStringLiteral("auto|1..4"),
+         QStringLiteral("vult het scherm (auto, ook met KWOLTE_ZOOM) of vergroot met een vaste factor;"
+                        " 1 is de oorspronkelijke grootte"),
+         [](const QString& value) { return Zoom::parse(value).has_value(); }},
     };
     return options;
 }
@@ -71,6 +77,9 @@ CommandLine parseCommandLine(const QStringList& arguments)
             return failed(QStringLiteral("--%1 neemt geen waarde").arg(option->name));
         if (!option->valueName.isEmpty() && !hasValue)
             return failed(QStringLiteral("--%1 vraagt een waarde: --%1=%2").arg(option->name, option->valueName));
+        if (option->accepts && !option->accepts(value))
+            return failed(QStringLiteral("--%1 kent de waarde '%2' niet: --%1=%3")
+                              .arg(option->name, value, option->valueName));
         result.values.insert(option->name, value);
         if (result.action == CommandLine::Action::Run) {
             if (option->name == QLatin1String("help"))

@@ -14,6 +14,7 @@ struct CommandLineOption {
     QString shortName;  // one letter without "-", or empty
     QString valueName;  // empty: takes no value
     QString description;
+    bool (*accepts)(const QString& value) = nullptr;  // nullptr: any value
 };
 
 // Every option the program knows, in the order --help lists them. A new option

@@ -4,6 +4,8 @@
 #include "DesktopClose.h"
 #include "FatalError.h"
 #include "ImageBox.h"
+#include "Pictures.h"
+#include "Stage.h"
 #include "Twips.h"
 
 #include <QImageReader>
@@ -44,7 +46,7 @@ GoodbyeWindow::GoodbyeWindow(const AppPaths& paths, const QString& strNaam, Desk
     setBackColour(this, LightGrey);
     resize(pxSize(15630, 10905));
 
-    m_c = buildControls(this, rows());
+    m_c = buildControls(new Stage(this), rows());
     m_c.get<QLabel>(QStringLiteral("Label1"))->setText(Thanks);
 
     // Load: caption, name, picture.
@@ -53,7 +55,7 @@ GoodbyeWindow::GoodbyeWindow(const AppPaths& paths, const QString& strNaam, Desk
     naam->setText(strNaam.isEmpty() ? QStringLiteral("vriendje") : strNaam);
     naam->adjustSize();
     const QString picture = paths.dataFile(QStringLiteral("Beeld"), QStringLiteral("winter0.gif"));
-    const QImage image = QImageReader(picture).read();
+    const QImage image = readSharpestPicture(picture);
     if (image.isNull())
         throw FatalError::fileNotFound(picture);
     m_c.get<ImageBox>(QStringLiteral("imgEinde"))->setPicture(image);

@@ -2,6 +2,7 @@
 
 #include "DesktopClose.h"
 #include "ImageBox.h"
+#include "Pictures.h"
 #include "Twips.h"
 
 #include <QGuiApplication>
@@ -45,7 +46,7 @@ IntroWindow::IntroWindow(QWidget* parent) : QFrame(parent, Qt::SplashScreen | Qt
     setFixedSize(pxSize(6540, 5130));
 
     m_c = buildControls(this, rows());
-    m_c.get<ImageBox>(QStringLiteral("imgZelmot"))->setPicture(QPixmap(QStringLiteral(":/assets/logo.png")));
+    m_c.get<ImageBox>(QStringLiteral("imgZelmot"))->setPicture(readSharpestPicture(QStringLiteral(":/assets/logo.png")));
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

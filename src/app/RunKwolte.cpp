@@ -8,6 +8,7 @@
 #include "Program.h"
 #include "QtDialogs.h"
 #include "RandomSource.h"
+#include "ScreenZoom.h"
 #include "EndSignals.h"
 #include "SpeechOption.h"
 #include "Trace.h"
@@ -36,6 +37,7 @@ QIcon programIcon()
 int runKwolte(KwolteApplication& app)
 {
     app.setQuitOnLastWindowClosed(false);  // the goodbye window ends the program
+    applyZoom(zoomWanted(zoomArgument(app.arguments()), qEnvironmentVariable("KWOLTE_ZOOM")));
     traceFocus();
 
     const AppPaths paths = AppPaths::fromProcess();

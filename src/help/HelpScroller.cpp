@@ -40,7 +40,7 @@ void copyPixels(const QImage& from, QImage& to)
     std::memcpy(to.bits(), from.constBits(), size_t(to.sizeInBytes()));
 }
 
-QImage blackBox()
+QImage designBox()
 {
     QImage image(HelpScroller::ViewWidth, HelpScroller::ViewHeight, QImage::Format_RGB32);
     image.fill(Black);
@@ -48,6 +48,24 @@ QImage blackBox()
 }
 
 } // namespace
+
+QImage HelpScroller::blackBox() const
+{
+    if (m_scale == 1)
+        return designBox();
+    QImage image(int(std::ceil(ViewWidth * m_scale)), int(std::ceil(ViewHeight * m_scale)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(m_scale);
+    image.fill(Black);
+    return image;
+}
+
+void HelpScroller::setScale(double scale)
+{
+    m_scale = scale > 1 ? scale : 1;
+    m_backBuffer = blackBox();
+    m_buffer = blackBox();
+    m_view = blackBox();
+}
 
 HelpScroller::HelpScroller()
     : m_textColour(White), m_backBuffer(blackBox()), m_buffer(blackBox()), m_view(blackBox()),
@@ -73,7 +91,13 @@ void HelpScroller::resetOffset()
 
 void HelpScroller::paintBackground()
 {
-    m_backBuffer = gradient();
+    if (m_scale == 1) {
+        m_backBuffer = gradient();
+        return;
+    }
+    // The bands are whole rows: each design row becomes as many screen rows.
+    m_backBuffer = gradient().scaled(m_backBuffer.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    m_backBuffer.setDevicePixelRatio(m_scale);
 }
 
 void HelpScroller::tick(const std::function<void()>& restart)
@@ -132,7 +156,7 @@ void HelpScroller::writeLine(QPainter& painter, const QString& text, int top)
 
 QImage HelpScroller::gradient()
 {
-    QImage image = blackBox();
+    QImage image = designBox();
     // Worked out in the box's own scale unit, twips, with the precisions of the
     // drawing routine: sizes and band position in 16 bits, blue and its step in
     // single precision.

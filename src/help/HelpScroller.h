@@ -35,6 +35,12 @@ public:
 
     HelpScroller();
 
+    // Screen pixels per design pixel. Above 1 (a zoomed game, a high-DPI
+    // screen) every buffer holds that many more pixels and the text is drawn
+    // sharp at that size; the scroll itself still counts in design pixels.
+    // Starts the buffers afresh.
+    void setScale(double scale);
+
     // The steps of the window's opening sequence that concern the buffers, in its order.
     void clearBuffer();                 // picBuffer: text white, back black, which clears it
     void setLines(const QStringList& lines);
@@ -67,6 +73,9 @@ private:
     QImage m_view;         // picEinde
     QFont m_font;
     QFontMetrics m_metrics;
+    double m_scale = 1;
+
+    QImage blackBox() const;
 };
 
 } // namespace kwolte

@@ -40,6 +40,7 @@ HelpWindow::HelpWindow(const AppPaths& paths, QWidget* parent)
 
     m_controls = buildControls(this, design());
     m_picEinde = m_controls.get<ImageBox>(QStringLiteral("picEinde"));
+    m_scroller.setScale(devicePixelRatioF());
     m_picEinde->setPicture(m_scroller.frame());  // black until the first tick
     m_cmdEinde = m_controls.get<QPushButton>(QStringLiteral("cmdEinde"));
     connect(m_cmdEinde, &QPushButton::clicked, this, &HelpWindow::clickEinde);

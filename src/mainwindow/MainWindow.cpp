@@ -11,7 +11,9 @@
 #include "MainWindowLayout.h"
 #include "SoundEffects.h"
 #include "Speaker.h"
+#include "Pictures.h"
 #include "SpokenTexts.h"
+#include "Stage.h"
 #include "TickGuard.h"
 #include "Twips.h"
 
@@ -44,12 +46,12 @@ MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& ra
 {
     setObjectName(QStringLiteral("frmKwolte"));
     keepTitleBarButtonsAway(this);
-    keepTitleBarButtonsAway(this);
     setWindowTitle(QStringLiteral("- "));
     setBackColour(this, L::BackColour);
     resize(pxSize(L::DesignWidth, L::DesignHeight));
 
-    m_c = buildControls(this, L::rows());
+    m_stage = new Stage(this);
+    m_c = buildControls(m_stage, L::rows());
     L::stack(m_c);
 
     m_txtAntwoord = control<QLineEdit>("txtAntwoord");
@@ -70,7 +72,7 @@ MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& ra
         // answer box may send the child's keys into the grid.
         m_txtTeken[i]->setFocusPolicy(Qt::ClickFocus);
     }
-    m_marks = new CellMarks(this);
+    m_marks = new CellMarks(m_stage);
 
     m_prgBar1->setRange(0, 7);
     m_prgBar1->setValue(0);
@@ -100,8 +102,8 @@ void MainWindow::loadDesignPictures()
     L::registerDesignPictures();
     for (const auto& [name, file] : L::iconPictures())
         control<QToolButton>(name)->setIcon(QIcon(QString::fromLatin1(file)));
-    control<ImageBox>("imgGoed")->setPicture(QPixmap(QStringLiteral(":/assets/goed.png")));
-    control<ImageBox>("imgFout")->setPicture(QPixmap(QStringLiteral(":/assets/fout.png")));
+    control<ImageBox>("imgGoed")->setPicture(readSharpestPicture(QStringLiteral(":/assets/goed.png")));
+    control<ImageBox>("imgFout")->setPicture(readSharpestPicture(QStringLiteral(":/assets/fout.png")));
 }
 
 void MainWindow::connectControls()
@@ -151,8 +153,7 @@ void MainWindow::readSettings()
 QPixmap MainWindow::picture(const QString& file) const
 {
     const QString path = m_paths.dataFile(QStringLiteral("Beeld"), file);
-    QImageReader reader(path);
-    const QImage image = reader.read();
+    const QImage image = readSharpestPicture(path);
     if (image.isNull())
         throw FatalError::fileNotFound(path);
     return QPixmap::fromImage(image);
@@ -178,7 +179,7 @@ void MainWindow::load()
 
     const QString animGif = QStringLiteral("Beeld") + QDir::separator() + QStringLiteral("sneeuwman.gif");
     control<QLineEdit>("txtAnimGif")->setText(animGif);
-    m_animGif->laadAnimGif(QDir(m_paths.dataPath).filePath(animGif));  // found in the data folder
+    m_animGif->laadAnimGif(sharpestPicture(QDir(m_paths.dataPath).filePath(animGif)));  // found in the data folder
 
     m_lblMaxScore->setText(QStringLiteral("0"));
     m_lblScore->setText(QStringLiteral("0"));
@@ -324,7 +325,8 @@ void MainWindow::showVerdict(const Verdict& verdict)
         m_dialogs.message(this, AnswerTexts::right(), AnswerTexts::RightTitle, BoxIcon::Information);
     } else {
         markTargetCells();
-        m_dialogs.message(this, AnswerTexts::wrong(verdict.timeUp, verdict.symbol, verdict.count),
+        // Over the big picture, so the box never hides a marked cell.
+        m_dialogs.message(m_img02, AnswerTexts::wrong(verdict.timeUp, verdict.symbol, verdict.count),
                           AnswerTexts::WrongTitle, BoxIcon::Exclamation);
     }
 }
@@ -386,7 +388,8 @@ void MainWindow::closeMusicPanel()
 void MainWindow::mousePressEvent(QMouseEvent* event)
 {
     // Only a click on the window's own surface counts, not one on a control.
-    if (event->button() == Qt::LeftButton && !childAt(event->position().toPoint()))
+    const QWidget* hit = childAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && (!hit || hit == m_stage))
         Q_EMIT surfaceClicked();
     QWidget::mousePressEvent(event);
 }

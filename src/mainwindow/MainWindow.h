@@ -23,6 +23,7 @@ class CellMarks;
 class Dialogs;
 class ImageBox;
 class RandomSource;
+class Stage;
 class SoundEffects;
 class Speaker;
 
@@ -98,6 +99,7 @@ private:
     Speaker& m_speaker;
     Settings m_settings;
     Series m_series;
+    Stage* m_stage = nullptr;  // the play area, holding every control
     ControlSet m_c;
 
     QLineEdit* m_txtAntwoord;

@@ -8,9 +8,6 @@
 
 namespace kwolte::MainWindowLayout {
 
-// The play area in twips: every visible control lies inside it.
-constexpr int PlayWidth = 12015;
-constexpr int PlayHeight = 8415;
 // The window's design client size in twips.
 constexpr int DesignWidth = 19080;
 constexpr int DesignHeight = 12120;

@@ -189,20 +189,62 @@ int captionRoom(const QAbstractButton* b)
            style->pixelMetric(QStyle::PM_ButtonMargin, &opt, b);
 }
 
+// The widest line of a caption as drawn.
+int captionWidth(const QString& text, const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& line : shownText(text).split(QLatin1Char('\n')))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
 bool captionFits(const QAbstractButton* b, const QFont& font)
 {
-    return QFontMetrics(font).horizontalAdvance(shownText(b->text())) <= captionRoom(b);
+    return captionWidth(b->text(), font) <= captionRoom(b);
+}
+
+// Command buttons wrap a caption too long for one line, where the button is
+// tall enough for two: the break goes at the space that leaves the longer line
+// shortest. Empty when no break makes the caption fit.
+QString twoLineCaption(const QPushButton* b, const QFont& font)
+{
+    const QStyle* style = b->style();
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    const int height = b->height() - 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, b);
+    if (2 * QFontMetrics(font).lineSpacing() > height)
+        return QString();
+    const QString text = b->text();
+    QString best;
+    int bestWidth = captionRoom(b) + 1;
+    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at >= 0; at = text.indexOf(QLatin1Char(' '), at + 1)) {
+        QString candidate = text;
+        candidate[at] = QLatin1Char('\n');
+        const int width = captionWidth(candidate, font);
+        if (width < bestWidth) {
+            best = candidate;
+            bestWidth = width;
+        }
+    }
+    return best;
 }
 
 // The substitute fonts run wider than the Windows ones the designs were drawn
-// with. A caption keeps its designed size wherever it fits; one that would be
-// cut off gets the largest size, in quarter points, at which it fits.
+// with. A caption keeps its designed size wherever it fits, on two lines where
+// a command button has the height for them; one that would still be cut off
+// gets the largest size, in quarter points, at which it fits.
 void fitCaption(QAbstractButton* b)
 {
     constexpr double Step = 0.25;
     constexpr double Smallest = 6;  // below this nobody reads it anyway
     QFont font = b->font();
     b->setProperty(DesignedPointsProperty, font.pointSizeF());
+    if (auto* push = qobject_cast<QPushButton*>(b); push && !captionFits(b, font)) {
+        const QString wrapped = twoLineCaption(push, font);
+        if (!wrapped.isEmpty())
+            b->setText(wrapped);
+    }
     while (font.pointSizeF() - Step >= Smallest && !captionFits(b, font))
         font.setPointSizeF(font.pointSizeF() - Step);
     b->setFont(font);

@@ -19,7 +19,8 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
-    // Lines are separated by "\n"; the box shows each line once.
+    // Lines are separated by "\n"; the box shows each line once. A parent that
+    // is a part of a window, not a window, has the box stand over that part.
     virtual BoxAnswer message(QWidget* parent, const QString& text, const QString& title,
                               BoxIcon icon, BoxButtons buttons = BoxButtons::Ok) = 0;
 

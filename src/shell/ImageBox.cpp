@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
 
 namespace kwolte {
 
@@ -15,7 +16,7 @@ void ImageBox::setPicture(const QPixmap& picture)
     m_picture = picture;
     m_stretched = QPixmap();
     if (!m_stretch && !picture.isNull())
-        resize(picture.size());
+        resize(picture.deviceIndependentSize().toSize());
     update();
 }
 
@@ -35,30 +36,45 @@ void ImageBox::paintEvent(QPaintEvent*)
     }
     if (m_picture.isNull())
         return;
-    if (m_stretch && m_picture.size() != inner.size())
-        p.drawPixmap(inner.topLeft(), stretched(inner.size()));
-    else
+    if (!m_stretch) {
         p.drawPixmap(inner.topLeft(), m_picture);
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const bool asIs = m_picture.deviceIndependentSize() == QSizeF(inner.size()) && m_picture.devicePixelRatio() == ratio;
+    const QTransform toDevice = p.deviceTransform();
+    if (!asIs && toDevice.type() <= QTransform::TxScale) {
+        drawStretched(p, inner, toDevice);
+        return;
+    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(inner, m_picture);
 }
 
-// A stretched picture is scaled once per size, not on every paint: the
-// snowman's ticks repaint the background picture beneath it several times a
-// second, and a smooth scale of that area each time is most of what the idle
-// window costs. The cache is drawn by the same painter call onto a clear
-// pixmap, so it holds the very pixels a direct draw would.
-const QPixmap& ImageBox::stretched(const QSize& size)
+// A stretched picture is scaled once, not on every paint: the snowman's ticks
+// repaint the background photo beneath it several times a second, and a
+// smooth scale of that area each time was most of what the idle window cost.
+// The copy is made by the same painter call on the same device pixels (at a
+// zoom that is not a whole number the control's edges fall between pixels,
+// and the copy keeps that fraction), then laid on them one to one, so the
+// screen shows the very pixels a direct draw would.
+void ImageBox::drawStretched(QPainter& p, const QRect& inner, const QTransform& toDevice)
 {
-    const qreal ratio = devicePixelRatioF();
-    if (m_stretched.isNull() || m_stretched.deviceIndependentSize() != QSizeF(size)
-        || m_stretched.devicePixelRatio() != ratio) {
-        m_stretched = QPixmap(size * ratio);
-        m_stretched.setDevicePixelRatio(ratio);
+    const QRectF area = toDevice.mapRect(QRectF(inner));
+    const QPoint whole(qFloor(area.left()), qFloor(area.top()));
+    const QTransform toCopy = toDevice * QTransform::fromTranslate(-whole.x(), -whole.y());
+    if (m_stretched.isNull() || toCopy != m_stretchedBy || inner != m_stretchedOver) {
+        m_stretched = QPixmap(qCeil(area.right()) - whole.x() + 1, qCeil(area.bottom()) - whole.y() + 1);
         m_stretched.fill(Qt::transparent);
-        QPainter p(&m_stretched);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawPixmap(QRect(QPoint(), size), m_picture);
+        QPainter copy(&m_stretched);
+        copy.setTransform(toCopy);
+        copy.setRenderHint(QPainter::SmoothPixmapTransform);
+        copy.drawPixmap(inner, m_picture);
+        m_stretchedBy = toCopy;
+        m_stretchedOver = inner;
     }
-    return m_stretched;
+    const QRectF onDevice(QPointF(whole), QSizeF(m_stretched.size()));
+    p.drawPixmap(toDevice.inverted().mapRect(onDevice), m_stretched, QRectF(m_stretched.rect()));
 }
 
 void ImageBox::mousePressEvent(QMouseEvent* event)

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <QTransform>
 
 namespace kwolte {
 
@@ -30,10 +31,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    const QPixmap& stretched(const QSize& size);
+    void drawStretched(QPainter& p, const QRect& inner, const QTransform& toDevice);
 
     QPixmap m_picture;
-    QPixmap m_stretched;  // m_picture scaled to the inner area, made on first paint
+    QPixmap m_stretched;  // m_picture scaled on the device's pixels, made on first paint
+    QTransform m_stretchedBy;  // what it was made for
+    QRect m_stretchedOver;
     QString m_tag;
     bool m_stretch = true;
     bool m_border = false;

@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLayout>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSpacerItem>
 
 namespace kwolte {
@@ -47,12 +48,37 @@ void holdOpenForTitle(QLayout* layout, const QString& title)
         delete spacer;
 }
 
+// A box asked for over a part of a window (not a whole window) stands in the
+// middle of that part, inside the screen. Placed when the box is about to be
+// mapped: its size is known by then and it never shows anywhere else first.
+class PlacedMessageBox : public QMessageBox {
+public:
+    explicit PlacedMessageBox(QWidget* parent) : QMessageBox(parent) {}
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        QWidget* over = parentWidget();
+        if (!over || over->isWindow() || !over->isVisible())
+            return;
+        QRect place(QPoint(), frameGeometry().size());
+        place.moveCenter(over->mapToGlobal(over->rect().center()));
+        if (const QScreen* screen = over->screen()) {
+            const QRect room = screen->availableGeometry();
+            place.moveLeft(qBound(room.left(), place.left(), qMax(room.left(), room.right() - place.width())));
+            place.moveTop(qBound(room.top(), place.top(), qMax(room.top(), room.bottom() - place.height())));
+        }
+        move(place.topLeft());
+    }
+};
+
 } // namespace
 
 BoxAnswer QtDialogs::message(QWidget* parent, const QString& text, const QString& title,
                              BoxIcon icon, BoxButtons buttons)
 {
-    QMessageBox box(parent);
+    PlacedMessageBox box(parent);
     box.setWindowTitle(title);
     box.setText(text);
     switch (icon) {

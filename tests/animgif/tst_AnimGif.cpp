@@ -232,7 +232,7 @@ class TestAnimGif : public QObject {
     {
         m_anim->laadAnimGif(write("three.gif", gifbytes::animation({10, 20, 30}, {{}, {2, 1}, {4, 3}})));
         m_anim->tick();
-        QCOMPARE(m_anim->lngHuidigFrame(), 1L);
+        QCOMPARE(m_anim->currentFrame(), 1);
         m_dialogs.clear();
     }
 
@@ -299,8 +299,8 @@ private Q_SLOTS:
 
         QVERIFY(m_dialogs.boxes().isEmpty());
         QCOMPARE(m_anim->memberCount(), n);
-        QCOMPARE(m_anim->lngHuidigFrame(), 0L);
-        QCOMPARE(m_anim->lngLaatsteFrame(), long(n - 1));
+        QCOMPARE(m_anim->currentFrame(), 0);
+        QCOMPARE(m_anim->lastFrame(), n - 1);
         QObjectList stacking = m_window->children();
         for (int k = 0; k < n; ++k) {
             ImageBox* box = m_anim->member(k);
@@ -412,8 +412,8 @@ private Q_SLOTS:
         QVERIFY(m_anim->member(1)->isHidden());
         QVERIFY(!m_anim->timerEnabled());
         QVERIFY(!m_anim->timer().isActive());
-        QCOMPARE(m_anim->lngHuidigFrame(), 1L);
-        QCOMPARE(m_anim->lngLaatsteFrame(), 2L);
+        QCOMPARE(m_anim->currentFrame(), 1);
+        QCOMPARE(m_anim->lastFrame(), 2);
         QVERIFY(!QFile::exists(QStringLiteral("tmp.gif")));
     }
 
@@ -425,6 +425,13 @@ private Q_SLOTS:
         QTest::newRow("garbage") << QByteArray("this is no picture at all, only words");
         QTest::newRow("cut inside the second frame") << three.left(three.size() * 2 / 3);
         QTest::newRow("piece too short for the frame head") << QByteArray("X\x00\x21\xF9\x04\x00\x00\x00", 8);
+        // A few hundred bytes that would decode into 4 million pixels per frame, five times over.
+        gifbytes::Gif huge;
+        huge.width = 2000;
+        huge.height = 2000;
+        for (int k = 0; k < 5; ++k)
+            huge.frames.append(gifbytes::Frame{});
+        QTest::newRow("tiny frames on a huge screen") << gifbytes::bytes(huge);
     }
 
     void damagedFileTakesTheFailurePath()
@@ -456,7 +463,7 @@ private Q_SLOTS:
         verifyFailureBox();
         QCOMPARE(m_anim->memberCount(), 3);
         QCOMPARE(visibility(), QStringLiteral("110"));
-        QCOMPARE(m_anim->lngHuidigFrame(), 1L);
+        QCOMPARE(m_anim->currentFrame(), 1);
         QCOMPARE(m_anim->timerInterval(), 200);
         QVERIFY(m_anim->timer().isActive());
     }
@@ -475,8 +482,8 @@ private Q_SLOTS:
         QCOMPARE(m_window->findChildren<ImageBox*>().size(), 2);
         QCOMPARE(m_anim->memberCount(), 2);
         QCOMPARE(m_anim->member(1)->geometry(), m_member0->geometry());
-        QCOMPARE(m_anim->lngHuidigFrame(), 0L);
-        QCOMPARE(m_anim->lngLaatsteFrame(), 1L);
+        QCOMPARE(m_anim->currentFrame(), 0);
+        QCOMPARE(m_anim->lastFrame(), 1);
         QCOMPARE(visibility(), QStringLiteral("10"));
         QCOMPARE(m_anim->timerInterval(), 400);
         m_anim->tick();
@@ -500,7 +507,7 @@ private Q_SLOTS:
         QCOMPARE(m_anim->memberCount(), 3);
         QCOMPARE(m_window->findChildren<ImageBox*>().size(), 3);
         QCOMPARE(m_anim->member(2)->tag(), QStringLiteral("300"));
-        QCOMPARE(m_anim->lngLaatsteFrame(), 2L);
+        QCOMPARE(m_anim->lastFrame(), 2);
         QCOMPARE(m_anim->timerInterval(), 100);
         QVERIFY(m_anim->timer().isActive());
     }
@@ -583,7 +590,7 @@ private Q_SLOTS:
         // Every frame in turn, then round to frame 0 alone.
         for (int step = 0; step <= viewer.size(); ++step) {
             const int k = step % int(viewer.size());
-            QCOMPARE(m_anim->lngHuidigFrame(), long(k));
+            QCOMPARE(m_anim->currentFrame(), k);
             const QString wrong = differences(shownPicture(), viewer.at(k));
             QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("frame %1: %2").arg(k).arg(wrong)));
             m_anim->tick();
@@ -687,7 +694,7 @@ private Q_SLOTS:
         QCOMPARE(m_anim->timer().isActive(), keepsRunning);
         if (keepsRunning) {
             QCOMPARE(m_anim->memberCount(), frames);
-            QCOMPARE(m_anim->lngHuidigFrame(), 1L);
+            QCOMPARE(m_anim->currentFrame(), 1);
         }
         QVERIFY(!QFile::exists(QStringLiteral("tmp.gif")));
         QCOMPARE(privateFolders(), QStringList());

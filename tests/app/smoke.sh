@@ -38,6 +38,8 @@ rm -f "$work/Data/scores1.dat"
 cd "$work"
 unset QT_QPA_PLATFORM
 export SDL_AUDIODRIVER=dummy
+# The design's own size: the places clicked below are the design's.
+export KWOLTE_ZOOM=1
 export QT_LOGGING_RULES="kwolte.*.debug=true"
 export QT_MESSAGE_PATTERN="%{message}"
 trace=$work/trace.log

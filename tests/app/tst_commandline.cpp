@@ -34,6 +34,12 @@ void TestCommandLine::parse_data()
     QTest::newRow("a lone double dash") << QStringList{"--"} << Action::Error;
     QTest::newRow("an argument that is no option") << QStringList{"spel.txt"} << Action::Error;
     QTest::newRow("a value for an option that takes none") << QStringList{"--help=ja"} << Action::Error;
+    QTest::newRow("a zoom factor") << QStringList{"--zoom=2.5"} << Action::Run;
+    QTest::newRow("the design's own size") << QStringList{"--zoom=1"} << Action::Run;
+    QTest::newRow("filling the screen") << QStringList{"--zoom=auto"} << Action::Run;
+    QTest::newRow("a zoom that is no number") << QStringList{"--zoom=groot"} << Action::Error;
+    QTest::newRow("a zoom smaller than the design") << QStringList{"--zoom=0.5"} << Action::Error;
+    QTest::newRow("a zoom without its value") << QStringList{"--zoom"} << Action::Error;
     QTest::newRow("Qt's own options are not ours") << QStringList{"-platform", "offscreen"} << Action::Error;
 }
 

@@ -67,11 +67,25 @@ int drawnRoom(const QAbstractButton* b)
     return b->style()->subElementRect(element, &opt, b).width();
 }
 
+// The widest line of the caption, and whether all its lines stand inside the button.
+int widest(const QAbstractButton* b, const QFont& font)
+{
+    int width = 0;
+    for (const QString& line : shown(b->text()).split(QLatin1Char('\n')))
+        width = qMax(width, QFontMetrics(font).horizontalAdvance(line));
+    return width;
+}
+
+bool linesFitTheHeight(const QAbstractButton* b)
+{
+    return int(b->text().count(QLatin1Char('\n')) + 1) * QFontMetrics(b->font()).lineSpacing() <= b->height();
+}
+
 bool fitsAt(const QAbstractButton* b, double points)
 {
     QFont font = b->font();
     font.setPointSizeF(points);
-    return QFontMetrics(font).horizontalAdvance(shown(b->text())) <= room(b);
+    return widest(b, font) <= room(b);
 }
 
 QString describe(const QAbstractButton* b)
@@ -161,8 +175,9 @@ void TestWindowLook::captionsKeepTheirSizeOrTheLargestThatFits()
         const double points = b->font().pointSizeF();
         QVERIFY2(points <= designed, qPrintable(describe(b)));
         QVERIFY2(fitsAt(b, points), qPrintable("cut off: " + describe(b)));
-        QVERIFY2(QFontMetrics(b->font()).horizontalAdvance(shown(b->text())) <= drawnRoom(b),
-                 qPrintable("cut off where drawn: " + describe(b)));
+        QVERIFY2(widest(b, b->font()) <= drawnRoom(b), qPrintable("cut off where drawn: " + describe(b)));
+        if (b->text().contains(QLatin1Char('\n')))  // one line may stand taller than its box, as designed
+            QVERIFY2(linesFitTheHeight(b), qPrintable("lines cut off: " + describe(b)));
         if (qobject_cast<QRadioButton*>(b)) {
             panels[b->parentWidget()].append(b);
             continue;
@@ -193,6 +208,8 @@ void TestWindowLook::shortCaptionsKeepTheirDesignedSize_data()
     QTest::newRow("settings Sluiten") << "main" << "cmdInstellen" << 15.75;
     QTest::newRow("option ja") << "main" << "opt5" << 15.75;
     QTest::newRow("top ten Sluiten") << "top ten" << "cmdSluiten" << 18.0;
+    // Too long for one line: two lines at the designed size, as a command button wraps it.
+    QTest::newRow("agreement akkoord") << "agreement" << "cmdSluit" << 9.75;
 }
 
 void TestWindowLook::shortCaptionsKeepTheirDesignedSize()
@@ -203,6 +220,8 @@ void TestWindowLook::shortCaptionsKeepTheirDesignedSize()
     auto* b = m_windows->byName.at(window)->findChild<QAbstractButton*>(control);
     QVERIFY(b);
     QCOMPARE(b->font().pointSizeF(), points);
+    QVERIFY2(!b->text().contains(QLatin1Char('\n')) || (b->text().count(QLatin1Char('\n')) == 1 && linesFitTheHeight(b)),
+             qPrintable(describe(b)));
 }
 
 void TestWindowLook::noTitleBarButtons_data()

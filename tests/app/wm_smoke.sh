@@ -39,6 +39,7 @@ rm -f "$work/Data/scores1.dat"
 cd "$work"
 unset QT_QPA_PLATFORM
 export SDL_AUDIODRIVER=dummy
+export KWOLTE_ZOOM=1  # the design's own size, which the checks below measure
 ./kwolte &
 pid=$!
 

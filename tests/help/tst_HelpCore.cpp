@@ -135,6 +135,42 @@ private Q_SLOTS:
             QVERIFY2(metrics.horizontalAdvance(line) <= HelpScroller::ViewWidth - 20, qPrintable(line));
         QVERIFY(lines->join(' ').contains(QStringLiteral("\u00EB")));  // read as Windows-1252
     }
+
+    // On a zoomed screen the scroll holds more pixels but moves as at the design
+    // size: the text's rows at scale 2 are the design's rows doubled.
+    void zoomedScrollDrawsTheSameFrameSharper()
+    {
+        auto firstTextRow = [](const QImage& frame) {
+            for (int y = 0; y < frame.height(); ++y)
+                for (int x = 0; x < frame.width(); ++x)
+                    if (qRed(frame.pixel(x, y)) > 128)  // white text; the gradient has no red
+                        return y;
+            return -1;
+        };
+        auto scrolled = [](double scale) {
+            HelpScroller scroller;
+            scroller.setScale(scale);
+            scroller.clearBuffer();
+            scroller.setLines({QStringLiteral("KWOLTE"), QStringLiteral("Hallo vriendje !")});
+            scroller.resetOffset();
+            scroller.paintBackground();
+            for (int i = 0; i < 60; ++i)
+                scroller.tick([] {});
+            return scroller.frame();
+        };
+        const QImage design = scrolled(1);
+        const QImage zoomed = scrolled(2);
+        QCOMPARE(design.size(), QSize(561, 281));
+        QCOMPARE(zoomed.size(), QSize(1122, 562));
+        QCOMPARE(zoomed.deviceIndependentSize(), QSizeF(561, 281));
+        const int row = firstTextRow(design);
+        QVERIFY(row > 0);
+        QVERIFY2(qAbs(firstTextRow(zoomed) - 2 * row) <= 2,
+                 qPrintable(QStringLiteral("%1 against %2").arg(firstTextRow(zoomed)).arg(2 * row)));
+        // The background is the design's gradient, each row twice.
+        for (int y : {0, 100, 280})
+            QCOMPARE(zoomed.pixel(0, 2 * y + 1), HelpScroller::gradient().pixel(0, y));
+    }
 };
 
 QTEST_MAIN(TestHelpCore)

@@ -229,7 +229,7 @@ void TestMainWindow::designTexts()
 void TestMainWindow::stacking()
 {
     Rig rig;
-    auto index = [&](const char* n) { return rig.window->children().indexOf(rig.c(n)); };
+    auto index = [&](const char* n) { return rig.c("img01")->parentWidget()->children().indexOf(rig.c(n)); };
     // Later children paint on top.
     QVERIFY(index("fraMuziek") > index("fraInstellen2"));
     QVERIFY(index("fraInstellen4") > index("txtTeken0"));

@@ -13,6 +13,8 @@ if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 
+# The design's own size: the icon sizes checked below are the design's.
+export KWOLTE_ZOOM=1
 scratch=$(mktemp -d)
 pid=""
 cleanup() {

@@ -36,7 +36,7 @@ if [ "${1:-}" = --drive ]; then
   # setpriv and env replace themselves, so $! is the program's own process id.
   setpriv --reuid="$uid" --regid="$gid" --init-groups \
     env -i HOME="$home" USER="$user" LOGNAME="$user" PATH=/usr/bin:/bin LANG=C.UTF-8 \
-    DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy /usr/bin/kwolte >"$out/kwolte.log" 2>&1 &
+    DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy /usr/bin/kwolte --zoom=1 >"$out/kwolte.log" 2>&1 &
   pid=$!
   echo "started /usr/bin/kwolte as $user from $work (process $pid)"
 

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void boxesAreAsWideAsTheirTitles_data();
     void boxesAreAsWideAsTheirTitles();
     void fatalErrorBoxShowsTheExclamation();
+    void aBoxOverAPartOfAWindowStandsOverThatPart();
 };
 
 void TestServices::standardButtonsAreDutch()
@@ -158,6 +159,32 @@ void TestServices::fatalErrorBoxShowsTheExclamation()
     QCOMPARE(box.title, AppTitle);
     QCOMPARE(box.buttons, BoxButtons::Ok);
     QVERIFY(box.text.contains(QStringLiteral("Beeld/winter0.gif")));
+}
+
+// The wrong-answer box stands over the big picture, clear of the marked grid.
+void TestServices::aBoxOverAPartOfAWindowStandsOverThatPart()
+{
+    QWidget window;
+    window.resize(780, 560);
+    auto* part = new QWidget(&window);
+    part->setGeometry(400, 20, 360, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QPoint shownCentre;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        shownCentre = box->geometry().center();
+        box->close();
+    });
+    QtDialogs dialogs;
+    dialogs.message(part, QStringLiteral("Het juiste KWOLTE van 8 was 3."), QStringLiteral("OEPS ! FOUT !"),
+                    BoxIcon::Exclamation, BoxButtons::Ok);
+    const QPoint wanted = part->mapToGlobal(part->rect().center());
+    QVERIFY2((shownCentre - wanted).manhattanLength() <= 4,
+             qPrintable(QStringLiteral("centre %1,%2, not %3,%4")
+                            .arg(shownCentre.x()).arg(shownCentre.y()).arg(wanted.x()).arg(wanted.y())));
 }
 
 QTEST_MAIN(TestServices)

@@ -11,9 +11,9 @@ namespace kwolte::picturegen {
 
 namespace {
 
-QImage transparentImage(int width, int height)
+QImage transparentImage(int width, int height, int scale)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage image(width * scale, height * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
@@ -199,11 +199,12 @@ void drawClose(QPainter& p)
 
 } // namespace
 
-QImage logo()
+QImage logo(int scale)
 {
-    QImage image = transparentImage(LogoWidth, LogoHeight);
+    QImage image = transparentImage(LogoWidth, LogoHeight, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    designScale(p, scale);
     const QRectF card(3, 3, LogoWidth - 6, LogoHeight - 6);
     QLinearGradient bg(card.topLeft(), card.bottomLeft());
     bg.setColorAt(0, rgb(0xffffff));
@@ -303,11 +304,12 @@ QStringList iconNames()
     return {"info", "muziek", "muziek2", "help", "instellen", "sluiten"};
 }
 
-QImage icon(const QString& name)
+QImage icon(const QString& name, int scale)
 {
-    QImage image = transparentImage(IconSize, IconSize);
+    QImage image = transparentImage(IconSize, IconSize, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    designScale(p, scale);
     if (name == "info")
         drawInfo(p);
     else if (name == "muziek")
@@ -323,11 +325,12 @@ QImage icon(const QString& name)
     return image;
 }
 
-QImage rightMark()
+QImage rightMark(int scale)
 {
-    QImage image = transparentImage(MarkSize, MarkSize);
+    QImage image = transparentImage(MarkSize, MarkSize, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    designScale(p, scale);
     QPainterPath tick;
     tick.moveTo(5, 17);
     tick.lineTo(12.5, 25);
@@ -342,11 +345,12 @@ QImage rightMark()
     return image;
 }
 
-QImage wrongMark()
+QImage wrongMark(int scale)
 {
-    QImage image = transparentImage(MarkSize, MarkSize);
+    QImage image = transparentImage(MarkSize, MarkSize, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    designScale(p, scale);
     QPainterPath cross;
     cross.moveTo(8, 8);
     cross.lineTo(24, 24);
@@ -359,13 +363,15 @@ QImage wrongMark()
     return image;
 }
 
-QImage handPointer()
+QImage handPointer(int scale)
 {
-    QImage image = transparentImage(HandSize, HandSize);
+    QImage image = transparentImage(HandSize, HandSize, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    // Outlines run on half pixels so that the one-pixel line stays sharp; the
-    // index finger's tip lies on the hot spot.
+    designScale(p, scale);
+    // Outlines run on half pixels so that the one-pixel line stays sharp (at
+    // twice the size it becomes a two-pixel line on whole pixels); the index
+    // finger's tip lies on the hot spot.
     const qreal tipX = HandHotSpot.x() + 0.5;
     const qreal tipY = HandHotSpot.y() + 0.5;
     QPainterPath hand;

@@ -17,13 +17,15 @@ constexpr int MarkSize = 32;
 constexpr int HandSize = 32;
 constexpr QPoint HandHotSpot{13, 5};
 
-QImage logo();
+// scale 2 draws the same picture on twice as many pixels each way.
+QImage logo(int scale = 1);
 // The icon names are the file names without ".png": info, muziek, muziek2,
 // help, instellen, sluiten.
 QStringList iconNames();
-QImage icon(const QString& name);
-QImage rightMark();
-QImage wrongMark();
-QImage handPointer();
+QImage icon(const QString& name, int scale = 1);
+QImage rightMark(int scale = 1);
+QImage wrongMark(int scale = 1);
+// The hot spot lies at HandHotSpot * scale.
+QImage handPointer(int scale = 1);
 
 } // namespace kwolte::picturegen

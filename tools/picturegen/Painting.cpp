@@ -59,6 +59,13 @@ void stickArm(QPainter& p, QPointF shoulder, int side, qreal degrees, qreal leng
 
 } // namespace
 
+void designScale(QPainter& p, int scale)
+{
+    // Scale 1 leaves the painter untouched, so the design-size files keep their bytes.
+    if (scale != 1)
+        p.scale(scale, scale);
+}
+
 QColor rgb(unsigned hex, int alpha)
 {
     return QColor((hex >> 16) & 0xff, (hex >> 8) & 0xff, hex & 0xff, alpha);

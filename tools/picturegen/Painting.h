@@ -14,6 +14,10 @@ namespace kwolte::picturegen {
 
 class Rng;
 
+// The pictures are drawn once at their design size and once at twice it (the
+// "@2x" files for zoomed screens): the painter keeps taking design coordinates.
+void designScale(QPainter& p, int scale);
+
 QColor rgb(unsigned hex, int alpha = 255);
 QColor mix(const QColor& a, const QColor& b, qreal t);
 

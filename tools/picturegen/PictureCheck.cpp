@@ -20,6 +20,9 @@ namespace {
 
 // A frame that changes fewer pixels than this cannot be seen to move.
 constexpr int MinChangedPixels = 20;
+// Mean channel difference (0 .. 255) allowed between a larger picture shrunk
+// back and its design-size file.
+constexpr double MaxShrunkDifference = 3.0;
 
 QByteArray readAll(const QString& path)
 {
@@ -54,24 +57,68 @@ void checkPicture(const QString& root, const PictureFile& want, QStringList& pro
                         .arg(want.size.height());
     if (want.seeThrough && (!image.hasAlphaChannel() || qAlpha(image.pixel(0, 0)) != 0))
         problems << want.path + ": its background is not transparent";
-    if (want.format == "jpeg" && QFileInfo(path).size() > MaxJpegBytes)
-        problems << QString("%1: %2 bytes, more than %3").arg(want.path).arg(QFileInfo(path).size()).arg(MaxJpegBytes);
+    const qint64 maxJpegBytes = MaxJpegBytes * want.scale * want.scale;
+    if (want.format == "jpeg" && QFileInfo(path).size() > maxJpegBytes)
+        problems << QString("%1: %2 bytes, more than %3").arg(want.path).arg(QFileInfo(path).size()).arg(maxJpegBytes);
     if (want.format == "gif" && !readAll(path).startsWith("GIF89a"))
         problems << want.path + ": not a GIF89a file";
 }
 
-void checkHand(const QString& root, QStringList& problems)
+// Mean of the channel differences, alpha included, in 0 .. 255.
+double meanDifference(const QImage& a, const QImage& b)
 {
-    const QImage hand(QDir(root).filePath("assets/hand.png"));
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    if (x.size() != y.size() || x.isNull())
+        return 255;
+    qint64 sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const QRgb* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const QRgb* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            sum += qAbs(qRed(p[col]) - qRed(q[col])) + qAbs(qGreen(p[col]) - qGreen(q[col]))
+                   + qAbs(qBlue(p[col]) - qBlue(q[col])) + qAbs(qAlpha(p[col]) - qAlpha(q[col]));
+    }
+    return sum / (4.0 * x.width() * x.height());
+}
+
+// A larger picture must be the design-size drawing with finer detail, not
+// another layout: shrunk back it looks like the design-size file. Drawn alike
+// they differ by about 1 (2 for the dithered still); a picture drawn at the
+// design size in a corner, or laid out afresh, differs by tens.
+void checkSameDrawing(const QString& root, const PictureFile& larger, QStringList& problems)
+{
+    QString designPath = larger.path;
+    designPath.replace(QString("@%1x.").arg(larger.scale), ".");
+    const QImage big(QDir(root).filePath(larger.path));
+    const QImage small(QDir(root).filePath(designPath));
+    if (big.isNull() || small.isNull() || big.size() != small.size() * larger.scale)
+        return; // missing or of the wrong size: already told
+    const double difference =
+        meanDifference(big.scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation), small);
+    if (difference > MaxShrunkDifference)
+        problems << QString("%1: shrunk to %2x%3 it differs from %4 by %5 on average, more than %6")
+                        .arg(larger.path)
+                        .arg(small.width())
+                        .arg(small.height())
+                        .arg(designPath)
+                        .arg(difference, 0, 'f', 2)
+                        .arg(MaxShrunkDifference);
+}
+
+void checkHand(const QString& root, int scale, QStringList& problems)
+{
+    const QString name = scaledPath("hand.png", scale);
+    const QImage hand(QDir(root).filePath("assets/" + name));
     if (hand.isNull())
         return;
-    const QRgb tip = hand.pixel(HandHotSpot);
+    const QRgb tip = hand.pixel(HandHotSpot * scale);
     if (qAlpha(tip) < 128)
-        problems << "hand.png: nothing drawn at the hot spot";
-    for (int y = 0; y < HandHotSpot.y() - 1; ++y)
+        problems << name + ": nothing drawn at the hot spot";
+    for (int y = 0; y < (HandHotSpot.y() - 1) * scale; ++y)
         for (int x = 0; x < hand.width(); ++x)
             if (qAlpha(hand.pixel(x, y)) != 0)
-                problems << QString("hand.png: pixel (%1,%2) above the fingertip is drawn").arg(x).arg(y);
+                problems << QString("%1: pixel (%2,%3) above the fingertip is drawn").arg(name).arg(x).arg(y);
 }
 
 void checkQrc(const QString& root, QStringList& problems)
@@ -145,16 +192,22 @@ QVector<WholeFileFrame> framesOf(const QString& path, QString* error)
     return frames;
 }
 
-void checkSnowman(const QString& root, const QVector<QImage>& screens, QStringList& problems)
+// Checks one snowman file and returns its frames as a viewer finds them.
+QVector<WholeFileFrame> checkSnowman(const QString& root, int scale, const QVector<QImage>& screens,
+                                     QStringList& problems)
 {
-    const QString name = "sneeuwman.gif";
+    const QString name = scaledPath("sneeuwman.gif", scale);
     const QString path = QDir(root).filePath("data/Beeld/" + name);
     const QByteArray bytes = readAll(path);
     if (bytes.size() < 13)
-        return;
+        return {};
+    const QRect whole(0, 0, SnowmanWidth * scale, SnowmanHeight * scale);
     auto byte = [&](int i) { return i < bytes.size() ? int(quint8(bytes[i])) : -1; };
-    if (byte(6) + 256 * byte(7) != SnowmanWidth || byte(8) + 256 * byte(9) != SnowmanHeight)
-        problems << name + ": the logical screen is not 87x112";
+    if (byte(6) + 256 * byte(7) != whole.width() || byte(8) + 256 * byte(9) != whole.height()) {
+        // Its frames cannot be compared with the snowman's place and size.
+        problems << QString("%1: the logical screen is not %2x%3").arg(name).arg(whole.width()).arg(whole.height());
+        return {};
+    }
 
     const QVector<int> markers = frameMarkers(bytes);
     for (int m : markers)
@@ -182,7 +235,7 @@ void checkSnowman(const QString& root, const QVector<QImage>& screens, QStringLi
         if (f.delay < 10 || f.delay > 40 || (k == 0 && f.delay < 30))
             problems << which + QString("delay %1").arg(f.delay);
         if (k == 0) {
-            if (f.area != QRect(0, 0, SnowmanWidth, SnowmanHeight) || f.seeThrough)
+            if (f.area != whole || f.seeThrough)
                 problems << which + "is not the whole, solid picture";
             continue;
         }
@@ -190,7 +243,7 @@ void checkSnowman(const QString& root, const QVector<QImage>& screens, QStringLi
             problems << which + "has no transparent colour";
         if (f.disposal != DISPOSE_DO_NOT)
             problems << which + QString("disposal %1: a viewer would not keep the frames below").arg(f.disposal);
-        if (!QRect(0, 0, SnowmanWidth, SnowmanHeight).contains(f.area))
+        if (!whole.contains(f.area))
             problems << which + QString("placed at (%1,%2) size %3x%4 falls off the snowman")
                                     .arg(f.area.x())
                                     .arg(f.area.y())
@@ -198,17 +251,17 @@ void checkSnowman(const QString& root, const QVector<QImage>& screens, QStringLi
                                     .arg(f.area.height());
         // Every frame must visibly move something.
         int changed = 0;
-        for (int y = 0; y < SnowmanHeight; ++y)
-            for (int x = 0; x < SnowmanWidth; ++x)
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
                 changed += f.viewer.pixel(x, y) != frames[k - 1].viewer.pixel(x, y);
-        if (changed < MinChangedPixels)
+        if (changed < MinChangedPixels * scale * scale)
             problems << which + QString("changes only %1 pixels").arg(changed);
     }
 
     const QVector<SplitFrame> cut = splitLikeTheGame(bytes);
     if (cut.size() != frames.size()) {
         problems << QString("%1: the game's splitter finds %2 frames").arg(name).arg(cut.size());
-        return;
+        return frames;
     }
     for (int k = 0; k < cut.size(); ++k) {
         const QString which = QString("%1 frame %2 in the game: ").arg(name).arg(k);
@@ -230,21 +283,71 @@ void checkSnowman(const QString& root, const QVector<QImage>& screens, QStringLi
         if (screen != frames[k].viewer)
             problems << which + "does not look as in a GIF viewer";
     }
+    return frames;
+}
+
+// The larger snowman must move exactly like the design-size one: the same
+// frames, times and disposal, every frame at twice the place and size.
+void compareSnowmen(const QVector<WholeFileFrame>& design, const QVector<WholeFileFrame>& larger, int scale,
+                    QStringList& problems)
+{
+    const QString name = scaledPath("sneeuwman.gif", scale);
+    if (design.isEmpty() || larger.isEmpty())
+        return;
+    if (larger.size() != design.size()) {
+        problems << QString("%1: %2 frames, sneeuwman.gif has %3").arg(name).arg(larger.size()).arg(design.size());
+        return;
+    }
+    for (int k = 0; k < design.size(); ++k) {
+        const WholeFileFrame& a = design[k];
+        const WholeFileFrame& b = larger[k];
+        const QString which = QString("%1 frame %2: ").arg(name).arg(k);
+        if (b.delay != a.delay || b.disposal != a.disposal || b.seeThrough != a.seeThrough)
+            problems << which + QString("delay %1, disposal %2, see-through %3; sneeuwman.gif has %4, %5, %6")
+                                    .arg(b.delay)
+                                    .arg(b.disposal)
+                                    .arg(b.seeThrough ? "yes" : "no")
+                                    .arg(a.delay)
+                                    .arg(a.disposal)
+                                    .arg(a.seeThrough ? "yes" : "no");
+        const QRect want(a.area.topLeft() * scale, a.area.size() * scale);
+        if (b.area != want)
+            problems << which + QString("placed at (%1,%2) size %3x%4, wanted (%5,%6) size %7x%8")
+                                    .arg(b.area.x())
+                                    .arg(b.area.y())
+                                    .arg(b.area.width())
+                                    .arg(b.area.height())
+                                    .arg(want.x())
+                                    .arg(want.y())
+                                    .arg(want.width())
+                                    .arg(want.height());
+    }
 }
 
 } // namespace
 
-QStringList checkPictures(const QString& root, const QVector<QImage>& snowmanScreens)
+QStringList checkPictures(const QString& root, const SnowmanScreens& snowmanScreens)
 {
     QStringList problems;
-    for (const PictureFile& file : pictureFiles())
+    for (const PictureFile& file : pictureFiles()) {
         checkPicture(root, file, problems);
-    checkHand(root, problems);
+        if (file.scale != 1)
+            checkSameDrawing(root, file, problems);
+    }
     checkQrc(root, problems);
-    QImageReader still(QDir(root).filePath("data/Beeld/winter0.gif"));
-    if (still.imageCount() != 1)
-        problems << QString("winter0.gif: %1 frames, wanted a single one").arg(still.imageCount());
-    checkSnowman(root, snowmanScreens, problems);
+    QVector<WholeFileFrame> design;
+    for (int scale : pictureScales()) {
+        checkHand(root, scale, problems);
+        const QString still = scaledPath("winter0.gif", scale);
+        QImageReader reader(QDir(root).filePath("data/Beeld/" + still));
+        if (reader.imageCount() != 1)
+            problems << QString("%1: %2 frames, wanted a single one").arg(still).arg(reader.imageCount());
+        const QVector<WholeFileFrame> frames = checkSnowman(root, scale, snowmanScreens.value(scale), problems);
+        if (scale == 1)
+            design = frames;
+        else
+            compareSnowmen(design, frames, scale, problems);
+    }
     return problems;
 }
 

@@ -315,12 +315,13 @@ void ice(QPainter& p)
 
 } // namespace
 
-QImage snowMotif(int number)
+QImage snowMotif(int number, int scale)
 {
-    QImage image(MotifWidth, MotifHeight, QImage::Format_RGB32);
+    QImage image(MotifWidth * scale, MotifHeight * scale, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    designScale(p, scale);
     switch (number) {
     case 1: flakes(p); break;
     case 2: mitten(p); break;

@@ -9,6 +9,6 @@ namespace kwolte::picturegen {
 constexpr int MotifWidth = 521;
 constexpr int MotifHeight = 345;
 constexpr int MotifCount = 9;
-QImage snowMotif(int number); // 1 .. MotifCount
+QImage snowMotif(int number, int scale = 1); // 1 .. MotifCount; scale 2: twice the pixels
 
 } // namespace kwolte::picturegen

@@ -20,11 +20,12 @@ struct Pose {
     int snowPhase = 0; // 0..2; three steps bring the falling snow round again
 };
 
-QImage drawSnowman(const Pose& pose)
+QImage drawSnowman(const Pose& pose, int scale)
 {
-    QImage image(SnowmanWidth, SnowmanHeight, QImage::Format_RGB32);
+    QImage image(SnowmanWidth * scale, SnowmanHeight * scale, QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    designScale(p, scale);
     const QRectF all(0, 0, SnowmanWidth, SnowmanHeight);
     fillVertical(p, all, rgb(0x7cc0f2), rgb(0xe4f4ff));
     glow(p, QPointF(78, 10), 14, rgb(0xfff59d, 200));
@@ -70,7 +71,7 @@ QVector<QRgb> allPixels(const QVector<SnowmanStep>& steps)
 
 } // namespace
 
-QVector<SnowmanStep> snowmanSteps()
+QVector<SnowmanStep> snowmanSteps(int scale)
 {
     const qreal rest = 112;
     const qreal half = 138;
@@ -93,13 +94,16 @@ QVector<SnowmanStep> snowmanSteps()
     };
     QVector<SnowmanStep> steps;
     for (const Step& s : script)
-        steps.append({drawSnowman(s.pose), s.delay});
+        steps.append({drawSnowman(s.pose, scale), s.delay});
     return steps;
 }
 
-SnowmanGif buildSnowmanGif(const QVector<SnowmanStep>& steps, quint32 paletteShuffle)
+SnowmanGif buildSnowmanGif(const QVector<SnowmanStep>& steps, quint32 paletteShuffle,
+                           const QVector<QRect>& areas)
 {
     SnowmanGif result;
+    if (steps.isEmpty())
+        return result;
     QVector<QRgb> palette = medianCutPalette(allPixels(steps), Transparent);
     if (paletteShuffle != 0) {
         Rng rng(paletteShuffle);
@@ -114,29 +118,38 @@ SnowmanGif buildSnowmanGif(const QVector<SnowmanStep>& steps, quint32 paletteShu
         palette.append(qRgb(0, 0, 0));
     palette.append(qRgb(255, 255, 255)); // the see-through entry
 
+    const QSize size = steps.first().screen.size();
+    const int w = size.width();
+    const int h = size.height();
     GifMovie& movie = result.movie;
-    movie.screen = QSize(SnowmanWidth, SnowmanHeight);
+    movie.screen = size;
     movie.loop = true; // its block ends in 0x00, right before the first frame's marker
     movie.palette = palette;
-    const int w = SnowmanWidth;
     for (int k = 0; k < indexed.size(); ++k) {
-        QImage screen(SnowmanWidth, SnowmanHeight, QImage::Format_RGB32);
-        for (int i = 0; i < w * SnowmanHeight; ++i)
+        // A frame kept to a given area leaves the picture below alone outside it:
+        // only the faint rim of a glow can differ there (a few pixels where the
+        // finer drawing rounds to another colour than the design size did).
+        if (k > 0 && k < areas.size())
+            for (int i = 0; i < w * h; ++i)
+                if (!areas[k].contains(i % w, i / w))
+                    indexed[k][i] = indexed[k - 1][i];
+        QImage screen(size, QImage::Format_RGB32);
+        for (int i = 0; i < w * h; ++i)
             screen.setPixel(i % w, i / w, palette[quint8(indexed[k][i])]);
         result.screens.append(screen);
 
         GifFrame frame;
         frame.delay = steps[k].delay;
         if (k == 0) {
-            frame.area = QRect(0, 0, SnowmanWidth, SnowmanHeight);
+            frame.area = QRect(QPoint(0, 0), size);
             frame.pixels = indexed[0];
             movie.frames.append(frame);
             continue;
         }
         // An ordinary overlay: the rectangle that changes, at its own place,
         // see-through wherever the picture below stays as it was.
-        QRect changed;
-        for (int i = 0; i < w * SnowmanHeight; ++i)
+        QRect changed = k < areas.size() ? areas[k] : QRect();
+        for (int i = 0; i < w * h; ++i)
             if (indexed[k][i] != indexed[k - 1][i])
                 changed |= QRect(i % w, i / w, 1, 1);
         if (changed.isEmpty())
@@ -155,11 +168,16 @@ SnowmanGif buildSnowmanGif(const QVector<SnowmanStep>& steps, quint32 paletteShu
     return result;
 }
 
-bool writeSnowmanGif(const QString& path, QVector<QImage>* screens, QString* error)
+bool writeSnowmanGif(const QString& path, int scale, QVector<QImage>* screens, QString* error)
 {
-    const QVector<SnowmanStep> steps = snowmanSteps();
+    // The frames' places do not depend on the colour order, so any order will do here.
+    QVector<QRect> areas;
+    if (scale != 1)
+        for (const GifFrame& frame : buildSnowmanGif(snowmanSteps(1), 0).movie.frames)
+            areas.append(QRect(frame.area.topLeft() * scale, frame.area.size() * scale));
+    const QVector<SnowmanStep> steps = snowmanSteps(scale);
     for (quint32 shuffle = 0; shuffle < 200; ++shuffle) {
-        const SnowmanGif gif = buildSnowmanGif(steps, shuffle);
+        const SnowmanGif gif = buildSnowmanGif(steps, shuffle, areas);
         QByteArray bytes;
         if (!encodeGif(gif.movie, &bytes, error))
             return false;

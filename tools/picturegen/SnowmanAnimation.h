@@ -17,7 +17,8 @@ struct SnowmanStep {
     QImage screen; // what the child must see once this frame is shown
     int delay;     // hundredths of a second
 };
-QVector<SnowmanStep> snowmanSteps();
+// scale 2 draws the same steps on twice as many pixels each way.
+QVector<SnowmanStep> snowmanSteps(int scale = 1);
 
 struct SnowmanGif {
     GifMovie movie;
@@ -25,11 +26,15 @@ struct SnowmanGif {
 };
 // Frame 0 is the whole first step; every later frame holds only the pixels
 // that change, the rest transparent. paletteShuffle reorders the colour table,
-// which changes the bytes of the file but not the pictures.
-SnowmanGif buildSnowmanGif(const QVector<SnowmanStep>& steps, quint32 paletteShuffle);
+// which changes the bytes of the file but not the pictures. Given areas, frame
+// k covers exactly areas[k] and the steps are shown only inside it.
+SnowmanGif buildSnowmanGif(const QVector<SnowmanStep>& steps, quint32 paletteShuffle,
+                           const QVector<QRect>& areas = {});
 
 // Writes the snowman so that the three bytes 00 21 F9 stand only in front of
 // each frame's Graphic Control Extension, shuffling the palette until they do.
-bool writeSnowmanGif(const QString& path, QVector<QImage>* screens, QString* error);
+// At scale 2 every frame keeps the place and size of the design-size frame,
+// doubled, so both files animate alike.
+bool writeSnowmanGif(const QString& path, int scale, QVector<QImage>* screens, QString* error);
 
 } // namespace kwolte::picturegen

@@ -497,12 +497,13 @@ void iglooDay(QPainter& p)
 
 } // namespace
 
-QImage winterScene(int number)
+QImage winterScene(int number, int scale)
 {
-    QImage image(SceneWidth, SceneHeight, QImage::Format_RGB32);
+    QImage image(SceneWidth * scale, SceneHeight * scale, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    designScale(p, scale);
     switch (number) {
     case 1: garden(p); break;
     case 2: sledging(p); break;
@@ -516,11 +517,12 @@ QImage winterScene(int number)
     return image;
 }
 
-QImage goodbyeSnowman()
+QImage goodbyeSnowman(int scale)
 {
-    QImage image(GoodbyeWidth, GoodbyeHeight, QImage::Format_RGB32);
+    QImage image(GoodbyeWidth * scale, GoodbyeHeight * scale, QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    designScale(p, scale);
     Rng rng(909);
     const QRectF all(0, 0, GoodbyeWidth, GoodbyeHeight);
     fillVertical3(p, all, rgb(0x5aa9e6), rgb(0xb3dcf7), rgb(0xfce4ec), 0.7);

@@ -10,11 +10,11 @@ namespace kwolte::picturegen {
 constexpr int SceneWidth = 800;
 constexpr int SceneHeight = 560;
 constexpr int SceneCount = 8;
-QImage winterScene(int number); // 1 .. SceneCount
+QImage winterScene(int number, int scale = 1); // 1 .. SceneCount; scale 2: twice the pixels
 
 // The snowman shown beside a 25-cell grid and on the goodbye window.
 constexpr int GoodbyeWidth = 233;
 constexpr int GoodbyeHeight = 241;
-QImage goodbyeSnowman();
+QImage goodbyeSnowman(int scale = 1);
 
 } // namespace kwolte::picturegen

@@ -26,7 +26,7 @@ int main(int argc, char* argv[])
     }
     const QString root = args.first();
 
-    QVector<QImage> screens;
+    kwolte::picturegen::SnowmanScreens screens;
     if (!checkOnly) {
         QString error;
         if (!kwolte::picturegen::writePictures(root, &screens, &error)) {

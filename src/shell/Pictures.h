@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace kwolte {
+
+// Every picture also comes drawn at twice its design size, beside it as
+// "name@2x.ext". Where the screen shows more than one of its pixels for each
+// design pixel (a zoomed game, a high-DPI screen) that copy is the one shown,
+// scaled down smoothly; elsewhere the design's own picture is.
+
+// The file to read for path: its @2x copy when the screen would use it and it
+// is there; otherwise path itself.
+QString sharpestPicture(const QString& path);
+
+// Reads the sharpest picture for path; the image knows its pixel ratio, so it
+// covers the design's size. A null image when neither file can be read.
+QImage readSharpestPicture(const QString& path);
+
+} // namespace kwolte

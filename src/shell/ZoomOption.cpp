@@ -1,0 +1,52 @@
+#include "ZoomOption.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kwolte {
+
+std::optional<Zoom> Zoom::parse(const QString& text)
+{
+    QString v = text.trimmed().toLower();
+    if (v == QLatin1String("auto"))
+        return Zoom{};
+    v.replace(QLatin1Char(','), QLatin1Char('.'));  // Dutch writes 1,5
+    bool ok = false;
+    const double factor = v.toDouble(&ok);
+    if (!ok || !std::isfinite(factor) || factor < Smallest || factor > Largest)
+        return std::nullopt;
+    return Zoom{false, factor};
+}
+
+double fittingZoom(const QSize& available)
+{
+    if (available.width() <= 0 || available.height() <= TitleBarAllowance)
+        return 1;
+    const double across = double(available.width()) / DesignPlayArea.width();
+    const double down = double(available.height() - TitleBarAllowance) / DesignPlayArea.height();
+    // Steps of 0.05 keep the design's lines on whole pixels more often than
+    // an arbitrary factor would; the small epsilon keeps 2.4 from becoming 2.35.
+    const double stepped = std::floor(std::min(across, down) * 20 + 1e-9) / 20;
+    return std::clamp(stepped, Zoom::Smallest, Zoom::Largest);
+}
+
+Zoom zoomWanted(const QString& commandLineValue, const QString& environmentValue)
+{
+    if (const auto given = Zoom::parse(commandLineValue))
+        return *given;
+    if (const auto set = Zoom::parse(environmentValue))
+        return *set;
+    return Zoom{};
+}
+
+QString zoomArgument(const QStringList& arguments)
+{
+    static const QString Prefix = QStringLiteral("--zoom=");
+    QString value;
+    for (int i = 1; i < arguments.size(); ++i)
+        if (arguments.at(i).startsWith(Prefix))
+            value = arguments.at(i).mid(Prefix.size());
+    return value;
+}
+
+} // namespace kwolte

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Plays the first exercise of a series on a 1920 x 1080 screen (openbox draws
+# the title bars) and takes the README's screenshots, so that they show the
+# program as it is:
+#   game.png    the game filling the screen, the first exercise on it
+#   marked.png  after a wrong answer: the box open, the cells to count marked
+#
+#   bash tools/make-screenshots.sh [build folder] [output folder] [kwolte options...]
+#
+# Defaults: build, docs/screenshots. Options go to the program, e.g. --zoom=1
+# for the design's own size. Needs a build (bash scripts/setup.sh makes one).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$here/build}" && pwd)
+out=${2:-$here/docs/screenshots}
+shift $(( $# > 2 ? 2 : $# ))
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$build" "$out" "$@"
+fi
+
+scratch=$(mktemp -d)
+pid="" wm=""
+finish() {
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; sleep 0.5; kill -KILL "$pid" 2>/dev/null || true; fi
+  if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi
+  rm -rf "$scratch"
+}
+trap finish EXIT
+fail() { echo "make-screenshots: $*" >&2; exit 1; }
+
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 1
+
+# A copy of the program, so the top ten of the build is left alone.
+cp -r "$build/kwolte" "$scratch/app"
+rm -f "$scratch/app/Data/scores1.dat"
+trace=$scratch/trace
+SDL_AUDIODRIVER=dummy QT_LOGGING_RULES="kwolte.*.debug=true" QT_MESSAGE_PATTERN="%{message}" \
+  "$scratch/app/kwolte" --speech=off "$@" 2>"$trace" &
+pid=$!
+
+wait_for() {  # what, command...: the command's first line of output once it gives one
+  local what=$1 out; shift
+  for _ in $(seq 1 200); do
+    if out=$("$@" 2>/dev/null) && [ -n "$out" ]; then echo "$out" | head -n 1; return 0; fi
+    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for $what"
+    sleep 0.1
+  done
+  fail "timed out waiting for $what"
+}
+own_window() { xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$"; }
+in_trace() { grep -x "$1" "$trace" | tail -n 1; }
+
+name=$(wait_for "the name question" own_window 'JE NAAM IS \.\.\.')
+xdotool windowfocus --sync "$name" type --delay 20 'Noor'
+xdotool key Return
+wait_for "the focus on Starten" in_trace 'focus cmdStarten' >/dev/null
+sleep 0.5
+xdotool key space
+wait_for "the first exercise" in_trace 'focus txtAntwoord' >/dev/null
+sleep 0.8  # the snowman and the caption have moved on once
+import -window root "$out/game.png"
+
+xdotool type --delay 30 '99'  # never right: a grid holds at most 50 of one symbol
+xdotool key Return
+box=$(wait_for "the wrong-answer box" own_window 'OEPS ! FOUT !')
+sleep 0.8
+import -window root "$out/marked.png"
+xdotool windowfocus --sync "$box" key Return
+echo "Screenshots written: $out/game.png $out/marked.png"

@@ -5,6 +5,8 @@
 # side by side from this one run: CPU as each process's own run time, so other
 # work on the machine does not inflate them; start-up times are medians of
 # interleaved runs of the program and the floor, so they are the noisiest.
+# The program zooms as it would on the display it gets (Xvfb's 1280 x 1024
+# screen: 1.6), except where a row names the zoom.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -21,6 +23,7 @@ run() {  # name, command...: output kept for the table, noise dropped
   "$@" 2>&1 | grep -v -e CRITICAL -e XDG_RUNTIME_DIR > "$log/$name" || { cat "$log/$name" >&2; exit 1; }
 }
 run startup "$b/app/startup_bench" 21
+run zoom "$b/app/zoom_bench" 15
 run idle "$b/app/idle_bench" 60
 run load env QT_QPA_PLATFORM=offscreen "$b/mainwindow/bench_mainwindow" 5
 run grid "$b/exercise/bench_grid"
@@ -46,6 +49,8 @@ peak=$(line idle '^peak memory' | sed 's/peak memory: //')
 extra=$(num idle '^peak memory' 'with music [0-9.]+ MiB \(floor \+ ([0-9.]+) MiB\).*')
 ready=$(line idle "intro's timer")
 readyMs=$(num idle "intro's timer" 'name box on screen ([0-9]+) ms')
+zoomStart=$(line zoom 'start-up to the first window' | sed -E 's/^start-up to the first window \(medians of [0-9]+ interleaved runs\): //')
+zoomLoad=$(line zoom 'one whole Load' | sed -E 's/^one whole Load \(medians of 30\): //')
 load=$(num load 'one Load' 'median ([0-9.]+ ms).*')
 grid25=$(num grid 'digits, 25 cells' 'median +([0-9.]+ us).*')
 grid50=$(num grid 'letters, 50 cells' 'median +([0-9.]+ us).*')
@@ -63,11 +68,13 @@ cat <<TABLE
 |---|---|---|
 | Start-up to the first window (medians of 21 interleaved runs) | $startup | ratio ≤ 1.10: $(verdict "$ratio" "<=" 1.10) |
 | Peak memory at the first window | $startmem | |
+| Start-up at zoom 1 and 2.4 (medians of 15 interleaved runs) | $zoomStart | |
 | Main window at rest, snowman and caption running, 60 s | ${idle#idle for * s: } | with music ≤ 0.5 %: $(verdict "$withMusic" "<=" 0.5); without music ≤ 0.5 %: $(verdict "$withoutMusic" "<=" 0.5) |
 | ... its threads with a tune playing | $threads | |
 | Peak memory at rest | $peak | with music ≤ floor + 20 MiB: $(verdict "$extra" "<=" 20) |
 | Intro's timer to the main window and the name box | ${ready#intro\'s timer to } | name box ≤ 1000 ms: $(verdict "$readyMs" "<=" 1000) |
 | One whole Load (pictures, snowman split, reset) | median $load | |
+| One whole Load at zoom 1 and 2.4 (offscreen) | $zoomLoad | |
 | One grid | median $grid25 (25 digits), $grid50 (50 letters) | |
 | One help scroll tick, shipped text | median $help | |
 | One snowman split (10 frames) | median $split | |

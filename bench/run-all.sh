@@ -23,8 +23,8 @@ run() {  # name, command...: output kept for the table, noise dropped
   "$@" 2>&1 | grep -v -e CRITICAL -e XDG_RUNTIME_DIR > "$log/$name" || { cat "$log/$name" >&2; exit 1; }
 }
 # The idle run comes first, on a display no other benchmark has used yet:
-# after the many start-ups below, the same Xvfb made the resting program's
-# X event thread busier (about 0.3 % of a core more; the cause is not known).
+# after the many start-ups below, the same Xvfb kept the resting program's X
+# event thread busier (the cause is not known).
 run idle "$b/app/idle_bench" 60
 run startup "$b/app/startup_bench" 21
 run zoom "$b/app/zoom_bench" 15

@@ -5,8 +5,9 @@
 # side by side from this one run: CPU as each process's own run time, so other
 # work on the machine does not inflate them; start-up times are medians of
 # interleaved runs of the program and the floor, so they are the noisiest.
-# The program zooms as it would on the display it gets (Xvfb's 1280 x 1024
-# screen: 1.6), except where a row names the zoom.
+# The resting program is measured at the design's own size (KWOLTE_ZOOM=1),
+# as the aims were set, and once more as it zooms on the display it gets
+# (Xvfb's 1280 x 1024 screen: 1.6); other rows use that zoom unless they name one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -25,7 +26,8 @@ run() {  # name, command...: output kept for the table, noise dropped
 # The idle run comes first, on a display no other benchmark has used yet:
 # after the many start-ups below, the same Xvfb kept the resting program's X
 # event thread busier (the cause is not known).
-run idle "$b/app/idle_bench" 60
+run idle env KWOLTE_ZOOM=1 "$b/app/idle_bench" 60
+run idlezoom "$b/app/idle_bench" 60
 run startup "$b/app/startup_bench" 21
 run zoom "$b/app/zoom_bench" 15
 run load env QT_QPA_PLATFORM=offscreen "$b/mainwindow/bench_mainwindow" 5
@@ -50,6 +52,8 @@ withoutMusic=$(num idle '^idle for' 'without music ([0-9.]+) %')
 threads=$(line idle 'threads of kwolte' | sed 's/^ *threads of kwolte with music: //')
 peak=$(line idle '^peak memory' | sed 's/peak memory: //')
 extra=$(num idle '^peak memory' 'with music [0-9.]+ MiB \(floor \+ ([0-9.]+) MiB\).*')
+zoomIdle=$(line idlezoom '^idle for')
+zoomPeak=$(line idlezoom '^peak memory' | sed 's/peak memory: //')
 ready=$(line idle "intro's timer")
 readyMs=$(num idle "intro's timer" 'name box on screen ([0-9]+) ms')
 zoomStart=$(line zoom 'start-up to the first window' | sed -E 's/^start-up to the first window \(medians of [0-9]+ interleaved runs\): //')
@@ -72,9 +76,10 @@ cat <<TABLE
 | Start-up to the first window (medians of 21 interleaved runs) | $startup | ratio ≤ 1.10: $(verdict "$ratio" "<=" 1.10) |
 | Peak memory at the first window | $startmem | |
 | Start-up at zoom 1 and 2.4 (medians of 15 interleaved runs) | $zoomStart | |
-| Main window at rest, snowman and caption running, 60 s | ${idle#idle for * s: } | with music ≤ 0.5 %: $(verdict "$withMusic" "<=" 0.5); without music ≤ 0.5 %: $(verdict "$withoutMusic" "<=" 0.5) |
+| Main window at rest at the design's size, snowman and caption running, 60 s | ${idle#idle for * s: } | with music ≤ 0.5 %: $(verdict "$withMusic" "<=" 0.5); without music ≤ 0.5 %: $(verdict "$withoutMusic" "<=" 0.5) |
 | ... its threads with a tune playing | $threads | |
-| Peak memory at rest | $peak | with music ≤ floor + 20 MiB: $(verdict "$extra" "<=" 20) |
+| Peak memory at rest at the design's size | $peak | with music ≤ floor + 20 MiB: $(verdict "$extra" "<=" 20) |
+| The same zoomed to fill the screen (1.6), 60 s | ${zoomIdle#idle for * s: }; peak memory $zoomPeak | |
 | Intro's timer to the main window and the name box | ${ready#intro\'s timer to } | name box ≤ 1000 ms: $(verdict "$readyMs" "<=" 1000) |
 | One whole Load (pictures, snowman split, reset) | median $load | |
 | One whole Load at zoom 1 and 2.4 (offscreen) | $zoomLoad | |

@@ -58,6 +58,8 @@ ready=$(line idle "intro's timer")
 readyMs=$(num idle "intro's timer" 'name box on screen ([0-9]+) ms')
 zoomStart=$(line zoom 'start-up to the first window' | sed -E 's/^start-up to the first window \(medians of [0-9]+ interleaved runs\): //')
 zoomLoad=$(line zoom 'one whole Load' | sed -E 's/^one whole Load \(medians of 30\): //')
+zoomStartRatio=$(num zoom 'start-up to the first window' 'zoom 2.4 . zoom 1 = ([0-9.]+).*')
+zoomLoadRatio=$(num zoom 'one whole Load' 'zoom 2.4 [0-9.]+ ms, ratio ([0-9.]+);.*')
 load=$(num load 'one Load' 'median ([0-9.]+ ms).*')
 grid25=$(num grid 'digits, 25 cells' 'median +([0-9.]+ us).*')
 grid50=$(num grid 'letters, 50 cells' 'median +([0-9.]+ us).*')
@@ -75,14 +77,14 @@ cat <<TABLE
 |---|---|---|
 | Start-up to the first window (medians of 21 interleaved runs) | $startup | ratio ≤ 1.10: $(verdict "$ratio" "<=" 1.10) |
 | Peak memory at the first window | $startmem | |
-| Start-up at zoom 1 and 2.4 (medians of 15 interleaved runs) | $zoomStart | |
+| Start-up at zoom 1 and 2.4 (medians of 15 interleaved runs) | $zoomStart | 2.4 / 1 ≤ 1.10: $(verdict "$zoomStartRatio" "<=" 1.10) |
 | Main window at rest at the design's size, snowman and caption running, 60 s | ${idle#idle for * s: } | with music ≤ 0.5 %: $(verdict "$withMusic" "<=" 0.5); without music ≤ 0.5 %: $(verdict "$withoutMusic" "<=" 0.5) |
 | ... its threads with a tune playing | $threads | |
 | Peak memory at rest at the design's size | $peak | with music ≤ floor + 20 MiB: $(verdict "$extra" "<=" 20) |
 | The same zoomed to fill the screen (1.6), 60 s | ${zoomIdle#idle for * s: }; peak memory $zoomPeak | |
 | Intro's timer to the main window and the name box | ${ready#intro\'s timer to } | name box ≤ 1000 ms: $(verdict "$readyMs" "<=" 1000) |
 | One whole Load (pictures, snowman split, reset) | median $load | |
-| One whole Load at zoom 1 and 2.4 (offscreen) | $zoomLoad | |
+| One whole Load at zoom 1 and 2.4 (offscreen) | $zoomLoad | 2.4 / 1 ≤ 1.10: $(verdict "$zoomLoadRatio" "<=" 1.10) |
 | One grid | median $grid25 (25 digits), $grid50 (50 letters) | |
 | One help scroll tick, shipped text | median $help | |
 | One snowman split (10 frames) | median $split | |

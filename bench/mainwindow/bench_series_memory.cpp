@@ -4,6 +4,7 @@
 // and after the last one; a leak shows as growth between them.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/mainwindow/bench_series_memory [series]
+#include "ResidentMemory.h"
 #include "Clicks.h"
 #include "MainWindow.h"
 #include "RandomSource.h"
@@ -18,22 +19,8 @@
 
 #include <cstdio>
 
+
 using namespace kwolte;
-
-namespace {
-
-double rssMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {

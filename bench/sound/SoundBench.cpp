@@ -3,6 +3,7 @@
 // the new tune. Without a sound card SDL's dummy driver stands in (it plays in
 // real time into nothing, so FluidSynth does all its work).
 
+#include "ResidentMemory.h"
 #include "AudioDevice.h"
 #include "MusicHostWindow.h"
 #include "SdlMediaPlayer.h"
@@ -16,22 +17,8 @@
 #include <cstdio>
 #include <vector>
 
+
 using namespace kwolte;
-
-namespace {
-
-double rssMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {

@@ -4,6 +4,7 @@
 // Without a sound card SDL's dummy driver stands in (it pulls samples in real
 // time, buffer by buffer, as a card would).
 
+#include "ResidentMemory.h"
 #include "AudioDevice.h"
 #include "EspeakSpeaker.h"
 #include "EspeakVoice.h"
@@ -21,20 +22,11 @@
 #include <cstdio>
 #include <vector>
 
+
 using namespace kwolte;
 
 namespace {
 
-double rssMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
 
 QElapsedTimer clock_;
 std::atomic<bool> armed{false};

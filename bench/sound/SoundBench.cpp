@@ -1,6 +1,6 @@
 // Prints what the music costs: the memory that starting it adds, the memory
-// that choosing tunes over and over adds, and how long "O.K." takes to bring
-// the new tune. Without a sound card SDL's dummy driver stands in (it plays in
+// that choosing tunes over and over adds, and how long "O.K." holds the
+// interface thread to choose the new tune. Without a sound card SDL's dummy driver stands in (it plays in
 // real time into nothing, so FluidSynth does all its work).
 
 #include "ResidentMemory.h"
@@ -85,7 +85,9 @@ int main(int argc, char** argv)
     double sum = 0;
     for (double v : ms)
         sum += v;
-    std::printf("from KiesMuziek to the new tune playing: median %.1f ms, mean %.1f ms, max %.1f ms\n",
+    // The synthesiser reads the tune and its instruments on the audio thread, so
+    // this is what the choice costs the interface; the tune plays from the next buffer.
+    std::printf("KiesMuziek holds the interface thread: median %.3f ms, mean %.3f ms, max %.3f ms\n",
                 ms[ms.size() / 2], sum / double(ms.size()), ms.back());
     return 0;
 }

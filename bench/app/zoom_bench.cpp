@@ -8,11 +8,7 @@
 // three programs interleaved. The Load runs in a child of this program on Qt's
 // offscreen screen: Load alone, and Load with the window drawn once after it
 // (the part the zoom makes bigger: 5.76 times the pixels at 2.4).
-#include "MainWindow.h"
-#include "RandomSource.h"
-#include "RecordingDialogs.h"
-#include "RecordingSounds.h"
-#include "RecordingSpeaker.h"
+#include "BenchMainWindow.h"
 #include "ScreenZoom.h"
 
 #include <QApplication>
@@ -86,12 +82,8 @@ int measureLoad(int argc, char** argv, double zoom)
     QApplication app(argc, argv);
     applyZoom(Zoom{false, zoom});
     const QString appDir = QStringLiteral(KWOLTE_APP_DIR);
-    RecordingDialogs dialogs;
-    ClockRandom random;
-    RecordingSounds sounds;
-    RecordingSpeaker speaker;
-    MainWindow window({appDir, appDir}, dialogs, random, sounds, speaker);
-    window.show();
+    BenchMainWindow rig(appDir);
+    MainWindow& window = rig.window;
     app.processEvents();
 
     std::vector<double> load, drawn;

@@ -2,12 +2,8 @@
 // what the animated snowman and the caption marquee cost while the window idles.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/mainwindow/bench_mainwindow [idle seconds]
+#include "BenchMainWindow.h"
 #include "AnimGif.h"
-#include "MainWindow.h"
-#include "RandomSource.h"
-#include "RecordingDialogs.h"
-#include "RecordingSounds.h"
-#include "RecordingSpeaker.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,12 +32,8 @@ int main(int argc, char** argv)
     const QString appDir = QStringLiteral(KWOLTE_APP_DIR);
     QDir::setCurrent(appDir);  // the snowman is found under the working folder
 
-    RecordingDialogs dialogs;
-    ClockRandom random;
-    RecordingSounds sounds;
-    RecordingSpeaker speaker;
-    MainWindow window({appDir, appDir}, dialogs, random, sounds, speaker);
-    window.show();
+    BenchMainWindow rig(appDir);
+    MainWindow& window = rig.window;
 
     std::vector<double> ms;
     for (int i = 0; i < 30; ++i) {
@@ -54,8 +46,8 @@ int main(int argc, char** argv)
     std::sort(ms.begin(), ms.end());
     std::printf("one Load (pictures, snowman split, reset): median %.2f ms, min %.2f ms, max %.2f ms\n",
                 ms[ms.size() / 2], ms.front(), ms.back());
-    if (!dialogs.boxes().isEmpty())
-        std::printf("warning: %lld message boxes during Load\n", static_cast<long long>(dialogs.boxes().size()));
+    if (!rig.dialogs.boxes().isEmpty())
+        std::printf("warning: %lld message boxes during Load\n", static_cast<long long>(rig.dialogs.boxes().size()));
 
     int frames = 0;
     QObject::connect(&window.animGif().timer(), &QTimer::timeout, [&] { ++frames; });

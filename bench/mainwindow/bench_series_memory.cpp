@@ -4,13 +4,9 @@
 // and after the last one; a leak shows as growth between them.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/mainwindow/bench_series_memory [series]
+#include "BenchMainWindow.h"
 #include "ResidentMemory.h"
 #include "Clicks.h"
-#include "MainWindow.h"
-#include "RandomSource.h"
-#include "RecordingDialogs.h"
-#include "RecordingSounds.h"
-#include "RecordingSpeaker.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,12 +25,8 @@ int main(int argc, char** argv)
     const QString appDir = QStringLiteral(KWOLTE_APP_DIR);
     QDir::setCurrent(appDir);
 
-    RecordingDialogs dialogs;
-    ClockRandom random;
-    RecordingSounds sounds;
-    RecordingSpeaker speaker;
-    MainWindow window({appDir, appDir}, dialogs, random, sounds, speaker);
-    window.show();
+    BenchMainWindow rig(appDir);
+    MainWindow& window = rig.window;
     auto* answer = window.control<QLineEdit>("txtAntwoord");
     auto click = [&](const char* name) {
         if (!clickControl(window.control(name), name)) {
@@ -56,9 +48,9 @@ int main(int argc, char** argv)
         app.processEvents();
         // What the recorders kept (each series loads its sounds afresh, and a
         // recorded sound holds its buffer) is not the window's memory.
-        dialogs.clear();
-        sounds.played.clear();
-        speaker.said.clear();
+        rig.dialogs.clear();
+        rig.sounds.played.clear();
+        rig.speaker.said.clear();
         if (s == warmUp)
             warm = rssMiB();
     }

@@ -18,10 +18,6 @@ QString doubleSizeName(const QString& path)
     return path.left(path.size() - suffix.size() - 1) + QStringLiteral("@2x.") + suffix;
 }
 
-} // namespace
-
-namespace {
-
 // Read live from the screens: the application's own figure is kept from its
 // first reading, which may come before the zoom.
 bool screenShowsMoreThanTheDesign()

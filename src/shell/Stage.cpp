@@ -29,11 +29,11 @@ bool Stage::eventFilter(QObject* watched, QEvent* event)
 
 void Stage::place()
 {
-    const QSize room = parentWidget()->size();
     if (!g_centred) {
         move(0, 0);
         return;
     }
+    const QSize room = parentWidget()->size();
     move(qMax(0, (room.width() - width()) / 2), qMax(0, (room.height() - height()) / 2));
 }
 

@@ -148,6 +148,8 @@ bool AnimGif::makeFrame(int k, const QByteArray& header, const QByteArray& piece
         box = new ImageBox(first->parentWidget());
         box->setObjectName(QStringLiteral("imgAnimGif%1").arg(k));
         box->setStretch(true);  // as the design's member 0
+        // An overlay draws a small part of the screen; showing it repaints just that.
+        box->setOnlyDrawnPart(true);
         box->setGeometry(first->geometry());
         box->hide();
         m_members.append(box);

@@ -11,18 +11,85 @@ ImageBox::ImageBox(QWidget* parent) : QLabel(parent)
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
+namespace {
+
+// The smallest rectangle holding every pixel that is not wholly see-through.
+QRect drawnPart(const QImage& picture)
+{
+    if (!picture.hasAlphaChannel())
+        return picture.rect();
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    int left = argb.width(), right = -1, top = argb.height(), bottom = -1;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = qMin(left, x);
+            right = qMax(right, x);
+            top = qMin(top, y);
+            bottom = qMax(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+} // namespace
+
 void ImageBox::setPicture(const QPixmap& picture)
+{
+    if (m_onlyDrawnPart)
+        m_drawnPart = drawnPart(picture.toImage());
+    setShownPicture(picture);
+}
+
+void ImageBox::setPicture(const QImage& picture)
+{
+    if (m_onlyDrawnPart)
+        m_drawnPart = drawnPart(picture);
+    setShownPicture(QPixmap::fromImage(picture));
+}
+
+void ImageBox::setShownPicture(const QPixmap& picture)
 {
     m_picture = picture;
     m_stretched = QPixmap();
     if (!m_stretch && !picture.isNull())
         resize(picture.deviceIndependentSize().toSize());
+    fitMask();
     update();
 }
 
-void ImageBox::setPicture(const QImage& picture)
+// The drawn part on the box, grown by what a smooth stretch spreads around its
+// edge (up to one picture pixel) and a pixel more for rounding, so the mask
+// never cuts anything the box draws.
+void ImageBox::fitMask()
 {
-    setPicture(QPixmap::fromImage(picture));
+    if (!m_onlyDrawnPart)
+        return;
+    if (m_picture.isNull() || m_drawnPart.isEmpty() || m_border) {  // a border is drawn all round
+        clearMask();
+        return;
+    }
+    const QRect inner = rect();
+    const QSizeF own = m_picture.deviceIndependentSize();
+    const QSizeF on = m_stretch ? QSizeF(inner.size()) : own;
+    const qreal sx = on.width() / own.width();
+    const qreal sy = on.height() / own.height();
+    const qreal dpr = m_picture.devicePixelRatio();
+    const QRectF part(m_drawnPart.x() / dpr, m_drawnPart.y() / dpr, m_drawnPart.width() / dpr,
+                      m_drawnPart.height() / dpr);
+    const int mx = qCeil(sx) + 1;
+    const int my = qCeil(sy) + 1;
+    const QRect onBox(QPoint(qFloor(inner.left() + part.left() * sx) - mx, qFloor(inner.top() + part.top() * sy) - my),
+                      QPoint(qCeil(inner.left() + part.right() * sx) + mx, qCeil(inner.top() + part.bottom() * sy) + my));
+    setMask(QRegion(onBox & rect()));
+}
+
+void ImageBox::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    fitMask();
 }
 
 void ImageBox::paintEvent(QPaintEvent*)

@@ -13,8 +13,13 @@ class ImageBox : public QLabel {
 public:
     explicit ImageBox(QWidget* parent = nullptr);
 
-    void setStretch(bool stretch) { m_stretch = stretch; m_stretched = QPixmap(); update(); }
-    void setBorder(bool border) { m_border = border; m_stretched = QPixmap(); update(); }
+    void setStretch(bool stretch) { m_stretch = stretch; m_stretched = QPixmap(); fitMask(); update(); }
+    void setBorder(bool border) { m_border = border; m_stretched = QPixmap(); fitMask(); update(); }
+    // A picture that is see-through around a small drawn part (an overlay of
+    // an animation) takes only that part's place: showing or hiding the box
+    // then repaints that part alone, and a click beside it reaches whatever
+    // lies beneath. Set it before the picture.
+    void setOnlyDrawnPart(bool only) { m_onlyDrawnPart = only; }
     void setPicture(const QPixmap& picture);
     void setPicture(const QImage& picture);
     const QPixmap& picture() const { return m_picture; }
@@ -29,18 +34,24 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void setShownPicture(const QPixmap& picture);
+    void fitMask();
+
     void drawStretched(QPainter& p, const QRect& inner, const QTransform& toDevice);
 
     QPixmap m_picture;
     QPixmap m_stretched;  // m_picture scaled on the device's pixels, made on first paint
     QTransform m_stretchedBy;  // what it was made for
     QRect m_stretchedOver;
+    QRect m_drawnPart;  // of m_picture, in its own pixels; kept only with m_onlyDrawnPart
     QString m_tag;
     bool m_stretch = true;
     bool m_border = false;
     bool m_pressed = false;
+    bool m_onlyDrawnPart = false;
 };
 
 } // namespace kwolte

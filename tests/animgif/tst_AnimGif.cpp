@@ -597,6 +597,78 @@ private Q_SLOTS:
         }
     }
 
+    // Showing an overlay repaints the part of the screen it draws, not the
+    // whole animation: the picture beneath is painted only around the change.
+    void tickRepaintsOnlyTheChangedPart_data()
+    {
+        QTest::addColumn<int>("controlScale");
+        QTest::newRow("design size") << 1;
+        QTest::newRow("stretched to double") << 2;
+    }
+
+    void tickRepaintsOnlyTheChangedPart()
+    {
+        QFETCH(int, controlScale);
+        const QByteArray bytes = shippedSnowman();
+        const QList<QImage> viewer = viewerScreens(bytes);
+        m_member0->resize(87 * controlScale, 112 * controlScale);
+        m_window->resize(1000, 800);
+        m_anim->laadAnimGif(write("snowman.gif", bytes));
+        QCOMPARE(m_anim->memberCount(), int(viewer.size()));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+        struct PaintSpy : QObject {
+            QRegion painted;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    painted += static_cast<QPaintEvent*>(event)->region();
+                return false;
+            }
+        } spy;
+        m_member0->installEventFilter(&spy);
+        const QRect whole = m_member0->rect();
+        for (int k = 1; k < viewer.size(); ++k) {
+            // Where this frame differs from the one before, on the control.
+            const QImage before = viewer.at(k - 1), after = viewer.at(k);
+            QRect changed;
+            for (int y = 0; y < after.height(); ++y)
+                for (int x = 0; x < after.width(); ++x)
+                    if (before.pixel(x, y) != after.pixel(x, y))
+                        changed |= QRect(x * controlScale, y * controlScale, controlScale, controlScale);
+            QVERIFY(!changed.isEmpty());
+
+            spy.painted = QRegion();
+            m_anim->tick();
+            QTRY_VERIFY(!spy.painted.isEmpty());
+            const QRect painted = spy.painted.boundingRect();
+            QVERIFY2(painted.contains(changed), qPrintable(QStringLiteral("frame %1").arg(k)));
+            // Around the drawn part, at most what a smooth stretch spreads and a pixel of rounding.
+            const QRect allowed = changed.adjusted(-2 - controlScale, -2 - controlScale, 2 + controlScale, 2 + controlScale);
+            if (changed.width() * changed.height() < whole.width() * whole.height() / 2)
+                QVERIFY2(allowed.contains(painted) || painted.width() * painted.height() <= allowed.width() * allowed.height(),
+                         qPrintable(QStringLiteral("frame %1 repainted %2,%3 %4x%5").arg(k).arg(painted.x())
+                                        .arg(painted.y()).arg(painted.width()).arg(painted.height())));
+        }
+        m_member0->removeEventFilter(&spy);
+
+        // The same pixels as the whole stack drawn over the whole place.
+        for (int k = 0; k < viewer.size(); ++k) {
+            m_anim->tick();
+            const QImage shown = shownPicture();
+            QList<QRegion> masks;
+            for (int m = 0; m < m_anim->memberCount(); ++m) {
+                masks << m_anim->member(m)->mask();
+                m_anim->member(m)->clearMask();
+            }
+            QCOMPARE(shown, shownPicture());
+            for (int m = 0; m < m_anim->memberCount(); ++m)
+                if (!masks.at(m).isEmpty())
+                    m_anim->member(m)->setMask(masks.at(m));
+        }
+    }
+
     void plantedFrameFileIsLeftAlone_data()
     {
         QTest::addColumn<Planted>("planted");

@@ -6,6 +6,8 @@
 //     build/bench/sound/tune_capture data/Geluid/cooleys.mid
 //
 // The file holds signed 16-bit stereo at the device's rate, which it prints.
+// Optional: how many passes, and a folder for the player's recordings (a tune
+// recorded there before plays back from the recording).
 #include "AudioDevice.h"
 #include "SdlMediaPlayer.h"
 
@@ -14,6 +16,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace kwolte;
 
@@ -21,11 +24,13 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: tune_capture file.mid\n");
+        std::fprintf(stderr, "usage: tune_capture file.mid [passes] [recordings folder]\n");
         return 2;
     }
     auto device = std::make_shared<AudioDevice>();
-    SdlMediaPlayer player(device);
+    SdlMediaPlayer player(device, argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
+    if (argc > 2)
+        player.setPlayCount(std::atoi(argv[2]));
     player.setFileName(QString::fromLocal8Bit(argv[1]));
     player.play();
     if (player.playState() != MediaPlayer::Playing) {

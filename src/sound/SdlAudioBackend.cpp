@@ -25,7 +25,10 @@ public:
         snd_lib_error_set_handler(quietAlsa);
     }
     SoundEffects& effects() override { return m_effectsBeforeSpeech; }
-    std::unique_ptr<MediaPlayer> makePlayer() override { return std::make_unique<SdlMediaPlayer>(m_device); }
+    std::unique_ptr<MediaPlayer> makePlayer() override
+    {
+        return std::make_unique<SdlMediaPlayer>(m_device, SdlMediaPlayer::defaultRecordingsFolder());
+    }
     Speaker& speaker() override { return m_speaker; }
 
 private:

@@ -2,13 +2,16 @@
 
 #include "AudioDevice.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace kwolte {
 
@@ -29,9 +32,25 @@ bool isMidi(const QByteArray& bytes)
     return bytes.startsWith("MThd") || (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "RMID");
 }
 
+// What the synthesiser is set to beyond the file, the soundfont and the rate:
+// a recording made otherwise is not this one.
+QByteArray synthSettings()
+{
+    return "gain=" + QByteArray::number(Gain) + ";polyphony=" + QByteArray::number(Voices) + ";fluidsynth-defaults";
+}
+
 } // namespace
 
-SdlMediaPlayer::SdlMediaPlayer(std::shared_ptr<AudioDevice> device) : m_device(std::move(device)) {}
+SdlMediaPlayer::SdlMediaPlayer(std::shared_ptr<AudioDevice> device, QString recordings)
+    : m_device(std::move(device)), m_recordings(std::move(recordings))
+{
+}
+
+QString SdlMediaPlayer::defaultRecordingsFolder()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return cache.isEmpty() ? QString() : cache + QStringLiteral("/kwolte/tunes");
+}
 
 SdlMediaPlayer::~SdlMediaPlayer()
 {
@@ -69,19 +88,36 @@ void SdlMediaPlayer::load()
         m_midi = std::move(bytes);
 }
 
+// SDL_mixer hands its music buffer to render(), with or without a synthesiser.
+bool SdlMediaPlayer::hook()
+{
+    if (m_hooked)
+        return true;
+    if (!m_device->isOpen())
+        return false;
+    Uint16 deviceFormat = 0;
+    int deviceChannels = 0;
+    if (!Mix_QuerySpec(&m_rate, &deviceFormat, &deviceChannels) || m_rate <= 0)
+        return false;
+    m_direct = deviceFormat == AUDIO_S16SYS && deviceChannels == 2;
+    if (!m_direct) {
+        // Any other device is fed through a converter.
+        m_stream = SDL_NewAudioStream(AUDIO_F32SYS, 2, m_rate, deviceFormat, Uint8(deviceChannels), m_rate);
+        if (!m_stream)
+            return false;
+    }
+    Mix_HookMusic(&SdlMediaPlayer::mixHook, this);
+    m_hooked = true;
+    return true;
+}
+
 bool SdlMediaPlayer::makeSynth()
 {
     if (m_synth)
         return true;
-    if (m_synthFailed || !m_device->isOpen())
+    if (m_synthFailed || !hook())
         return false;
     m_synthFailed = true;  // until everything below has worked
-
-    int rate = 0;
-    Uint16 deviceFormat = 0;
-    int deviceChannels = 0;
-    if (!Mix_QuerySpec(&rate, &deviceFormat, &deviceChannels) || rate <= 0)
-        return false;
 
     m_settings = new_fluid_settings();
     if (!m_settings)
@@ -92,7 +128,7 @@ bool SdlMediaPlayer::makeSynth()
     // kept ready, which renders every tune sample for sample alike; and only
     // the instruments a tune chooses are read from the soundfont, not all of
     // it (the same samples, a few megabytes less).
-    fluid_settings_setnum(m_settings, "synth.sample-rate", double(rate));
+    fluid_settings_setnum(m_settings, "synth.sample-rate", double(m_rate));
     fluid_settings_setint(m_settings, "synth.polyphony", Voices);
     fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
     m_synth = new_fluid_synth(m_settings);
@@ -101,39 +137,62 @@ bool SdlMediaPlayer::makeSynth()
     fluid_synth_set_gain(m_synth, Gain);
     if (fluid_synth_sfload(m_synth, QFile::encodeName(m_device->soundFont()).constData(), 1) == FLUID_FAILED)
         return false;
-    // The device SDL_mixer opens is 16-bit stereo and gets the samples as they
-    // are rendered; any other is fed through a converter.
-    if (deviceFormat != AUDIO_S16SYS || deviceChannels != 2) {
-        m_stream = SDL_NewAudioStream(AUDIO_F32SYS, 2, rate, deviceFormat, Uint8(deviceChannels), rate);
-        if (!m_stream)
-            return false;
-    }
-
-    Mix_HookMusic(&SdlMediaPlayer::mixHook, this);
-    m_hooked = true;
     m_synthFailed = false;
     return true;
+}
+
+QString SdlMediaPlayer::recordingPath() const
+{
+    if (m_recordings.isEmpty() || !m_direct)
+        return {};
+    return QDir(m_recordings).filePath(tunerecording::fileName(m_midi, m_device->soundFont(), m_rate, synthSettings()));
 }
 
 void SdlMediaPlayer::play()
 {
     load();  // a file that failed before may be there now
-    if (!isLoaded() || !makeSynth())
+    if (!isLoaded() || !hook())
         return;
+    const QString recording = recordingPath();
+    const bool recorded = !recording.isEmpty() && TunePlayback().open(recording, m_rate);
+    if (!recorded) {
+        if (!makeSynth())
+            return;
+        if (!recording.isEmpty())
+            tunerecording::prune(m_recordings, KeptRecordings - 1);  // room for this one
+    }
     std::lock_guard<std::mutex> lock(m_lock);
-    if (m_player && fluid_player_get_status(m_player) == FLUID_PLAYER_PLAYING)
+    if (m_playback.isOpen() || (m_player && fluid_player_get_status(m_player) == FLUID_PLAYER_PLAYING))
         return;
     stopLocked();
+    m_recordingPath = recording;
+    m_passesLeft = m_playCount;
+    if (recorded && m_playback.open(recording, m_rate))
+        return;
+    if (m_synth)
+        startLiveLocked(m_playCount);
+}
+
+// A new player resets the synthesiser when it starts the file (FluidSynth's
+// default), so every start sounds like the first. FluidSynth repeats the file
+// itself; while the first pass is recorded, the repeats come from the
+// recording instead.
+bool SdlMediaPlayer::startLiveLocked(int passes)
+{
     if (m_stream)
         SDL_AudioStreamClear(m_stream);
-    // A new player resets the synthesiser when it starts the file (FluidSynth's
-    // default), so every start sounds like the first.
     m_player = new_fluid_player(m_synth);
     if (!m_player)
-        return;
+        return false;
+    if (!m_recordingPath.isEmpty())
+        m_recorder.begin(m_recordingPath, m_rate);
+    m_lastTick = -1;
     if (fluid_player_add_mem(m_player, m_midi.constData(), size_t(m_midi.size())) != FLUID_OK
-        || fluid_player_set_loop(m_player, m_playCount) != FLUID_OK || fluid_player_play(m_player) != FLUID_OK)
+        || fluid_player_set_loop(m_player, passes) != FLUID_OK || fluid_player_play(m_player) != FLUID_OK) {
         stopLocked();
+        return false;
+    }
+    return true;
 }
 
 void SdlMediaPlayer::stop()
@@ -144,6 +203,9 @@ void SdlMediaPlayer::stop()
 
 void SdlMediaPlayer::stopLocked()
 {
+    m_recorder.abandon();
+    m_playback.close();
+    m_passesLeft = 0;
     if (!m_player)
         return;
     fluid_player_stop(m_player);
@@ -154,7 +216,8 @@ void SdlMediaPlayer::stopLocked()
 int SdlMediaPlayer::playState()
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_player && fluid_player_get_status(m_player) == FLUID_PLAYER_PLAYING ? Playing : Stopped;
+    return m_playback.isOpen() || (m_player && fluid_player_get_status(m_player) == FLUID_PLAYER_PLAYING) ? Playing
+                                                                                                          : Stopped;
 }
 
 void SdlMediaPlayer::setPlayCount(int count)
@@ -174,10 +237,18 @@ void SdlMediaPlayer::mixHook(void* self, unsigned char* stream, int len)
 void SdlMediaPlayer::render(unsigned char* out, int bytes)
 {
     std::lock_guard<std::mutex> lock(m_lock);
+    if (m_playback.isOpen()) {
+        readRecording(out, bytes);
+        return;
+    }
     if (!m_player)
         return;
     if (!m_stream) {
-        if (fluid_player_get_status(m_player) == FLUID_PLAYER_PLAYING)
+        if (fluid_player_get_status(m_player) != FLUID_PLAYER_PLAYING)
+            return;
+        if (m_recorder.isRecording())
+            renderRecorded(out, bytes);
+        else
             fluid_synth_write_s16(m_synth, bytes / 4, out, 0, 2, out, 1, 2);
         return;
     }
@@ -193,6 +264,57 @@ void SdlMediaPlayer::render(unsigned char* out, int bytes)
         if (fluid_synth_write_float(m_synth, RenderFrames, piece, 0, 2, piece, 1, 2) != FLUID_OK
             || SDL_AudioStreamPut(m_stream, piece, int(sizeof piece)) != 0)
             return;
+    }
+}
+
+// The first pass, rendered a buffer at a time as without a recording (the
+// synthesiser starts a buffer's notes together, so smaller pieces would
+// change the timing) and recorded. The buffer in which FluidSynth starts the
+// file again begins the next pass: from there on the passes come from the
+// recording. A tune that ends instead is recorded with its echo.
+void SdlMediaPlayer::renderRecorded(unsigned char* out, int bytes)
+{
+    fluid_synth_write_s16(m_synth, bytes / tunerecording::FrameBytes, out, 0, 2, out, 1, 2);
+    const int tick = fluid_player_get_current_tick(m_player);
+    const int total = fluid_player_get_total_ticks(m_player);
+    const bool startedAgain = tick < m_lastTick;
+    m_lastTick = tick;
+    if (!m_recorder.passEnded() && (startedAgain || (total > 0 && tick >= total)))
+        m_recorder.endPass();
+    if (startedAgain) {
+        if (m_recorder.finish() && m_playback.open(m_recordingPath, m_rate)) {
+            --m_passesLeft;
+            fluid_player_stop(m_player);
+            delete_fluid_player(m_player);
+            m_player = nullptr;
+            std::memset(out, 0, size_t(bytes));
+            readRecording(out, bytes);
+        }
+        // Otherwise the disk refused it, and FluidSynth plays the passes that are left.
+        return;
+    }
+    m_recorder.append(out, bytes);
+    if (fluid_player_get_status(m_player) != FLUID_PLAYER_PLAYING)
+        m_recorder.finish();  // the tune has ended, and the player says so
+}
+
+// Fills the buffer from the recording, starting it again for every pass left;
+// after the last pass the rest of the buffer stays silent.
+void SdlMediaPlayer::readRecording(unsigned char* out, int bytes)
+{
+    int filled = 0;
+    while (filled < bytes) {
+        const int got = m_playback.read(out + filled, bytes - filled, m_passesLeft <= 1);
+        filled += got;
+        if (filled >= bytes)
+            return;
+        if (got == 0) {
+            if (--m_passesLeft <= 0) {
+                m_playback.close();
+                return;
+            }
+            m_playback.rewind();
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "SdlMediaPlayer.h"
 #include "SdlSoundEffects.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -93,6 +94,43 @@ int countBursts(const QByteArray& raw)
     return bursts;
 }
 
+// The left channel of 16-bit stereo samples.
+QByteArray leftChannel(const QByteArray& stereo)
+{
+    QByteArray left;
+    for (qsizetype i = 0; i + 4 <= stereo.size(); i += 4)
+        left += stereo.mid(i, 2);
+    return left;
+}
+
+QStringList recordingsIn(const QTemporaryDir& dir)
+{
+    return QDir(dir.filePath("tunes")).entryList(QDir::Files | QDir::Hidden);
+}
+
+// Plays a tune to its end on a stereo device, as fast as the disk driver
+// goes, and returns what came out.
+QByteArray playToTheEnd(const QString& tune, int count, const QString& recordings)
+{
+    DiskOutput out;
+    qputenv("SDL_DISKAUDIODELAY", "0");
+    const auto restore = qScopeGuard([] { qunsetenv("SDL_DISKAUDIODELAY"); });
+    {
+        auto device = std::make_shared<AudioDevice>(AudioFormat{44100, 2});
+        SdlMediaPlayer player(device, recordings);
+        player.setFileName(tune);
+        player.setPlayCount(count);
+        player.play();
+        if (player.playState() != MediaPlayer::Playing)
+            return {};
+        QElapsedTimer clock;
+        clock.start();
+        while (player.playState() == MediaPlayer::Playing && clock.elapsed() < 30000)
+            QTest::qWait(20);
+    }
+    return out.samples();
+}
+
 bool silent(const QByteArray& raw)
 {
     return raw.count('\0') == raw.size();
@@ -112,6 +150,10 @@ private Q_SLOTS:
     void tuneEndsByItself();
     void playCountRepeatsTheTune_data();
     void playCountRepeatsTheTune();
+    void repeatsComeFromTheRecording_data();
+    void repeatsComeFromTheRecording();
+    void tuneHeardBeforePlaysItsRecording();
+    void stoppedTuneLeavesNoRecording();
     void missingTuneIsSilent();
     void noDeviceMeansSilence();
     void shippedTunesPlay_data();
@@ -216,6 +258,92 @@ void SdlAudioTest::playCountRepeatsTheTune()
         QTRY_COMPARE_WITH_TIMEOUT(player.playState(), MediaPlayer::Stopped, 20000);
     }
     QCOMPARE(countBursts(out.samples()), count);
+}
+
+void SdlAudioTest::repeatsComeFromTheRecording_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("heardBefore");
+    QTest::newRow("once, first time") << 1 << false;
+    QTest::newRow("three times, first time") << 3 << false;
+    QTest::newRow("once, heard before") << 1 << true;
+    QTest::newRow("three times, heard before") << 3 << true;
+}
+
+// The first pass is recorded as it plays and the repeats come from the
+// recording: as many passes as asked, each the first one again.
+void SdlAudioTest::repeatsComeFromTheRecording()
+{
+    QFETCH(int, count);
+    QFETCH(bool, heardBefore);
+    QTemporaryDir dir;
+    const QString tune = writeTinyMidi(dir);
+    const QString recordings = dir.filePath("tunes");
+    if (heardBefore)
+        QVERIFY(!playToTheEnd(tune, 1, recordings).isEmpty());
+    QCOMPARE(recordingsIn(dir).size(), heardBefore ? 1 : 0);
+
+    const QByteArray out = playToTheEnd(tune, count, recordings);
+    QCOMPARE(countBursts(leftChannel(out)), count);
+    QCOMPARE(recordingsIn(dir).size(), 1);
+
+    // Sample for sample what the synthesiser made live, pass after pass.
+    const QByteArray live = playToTheEnd(tune, count, QString());
+    auto sound = [](const QByteArray& raw) {
+        qsizetype first = 0;
+        while (first + 4 <= raw.size() && raw.mid(first, 4) == QByteArray(4, '\0'))
+            first += 4;
+        qsizetype last = raw.size();
+        while (last - 4 >= first && raw.mid(last - 4, 4) == QByteArray(4, '\0'))
+            last -= 4;
+        return raw.mid(first, last - first);
+    };
+    const QByteArray heard = sound(out), synthesised = sound(live);
+    const qsizetype firstNote = 44100 / 2 * 4;
+    QVERIFY(heard.size() > firstNote);
+    QVERIFY(heard.left(firstNote) == synthesised.left(firstNote));
+}
+
+void SdlAudioTest::tuneHeardBeforePlaysItsRecording()
+{
+    QTemporaryDir dir;
+    const QString tune = writeTinyMidi(dir);
+    QVERIFY(!playToTheEnd(tune, 1, dir.filePath("tunes")).isEmpty());
+    const QStringList kept = recordingsIn(dir);
+    QCOMPARE(kept.size(), 1);
+
+    // Samples of our own in place of the recorded ones: they are what plays.
+    QFile file(QDir(dir.filePath("tunes")).filePath(kept.first()));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const qint64 frames = (file.size() - 20) / 4;
+    QByteArray mark(int(frames) * 4, Qt::Uninitialized);
+    auto* s = reinterpret_cast<qint16*>(mark.data());
+    for (qint64 k = 0; k < frames; ++k)
+        s[2 * k] = s[2 * k + 1] = qint16(1000 + k % 2000);
+    QVERIFY(file.seek(20));
+    QCOMPARE(file.write(mark), qint64(mark.size()));
+    file.close();
+
+    const QByteArray out = playToTheEnd(tune, 1, dir.filePath("tunes"));
+    QVERIFY(out.contains(mark));
+}
+
+void SdlAudioTest::stoppedTuneLeavesNoRecording()
+{
+    DiskOutput out;
+    auto device = std::make_shared<AudioDevice>(AudioFormat{44100, 2});
+    SdlMediaPlayer player(device, out.dir.filePath("tunes"));
+    player.setFileName(writeTinyMidi(out.dir));
+    player.play();
+    QCOMPARE(player.playState(), MediaPlayer::Playing);
+    QTest::qWait(200);
+    player.stop();
+    QVERIFY(recordingsIn(out.dir).isEmpty());
+    // Nor does a tune that gives way to another.
+    player.play();
+    QTest::qWait(200);
+    player.setFileName(QStringLiteral(KWOLTE_SOURCE_DIR "/data/Geluid/cooleys.mid"));
+    QVERIFY(recordingsIn(out.dir).isEmpty());
 }
 
 void SdlAudioTest::missingTuneIsSilent()

@@ -48,10 +48,13 @@ startup=$(line startup 'start-up to first window' | sed 's/start-up to first win
 startmem=$(line startup 'peak memory' | sed 's/peak memory: //')
 idle=$(line idle '^idle for')
 withMusic=$(num idle '^idle for' 'with music ([0-9.]+) %')
+firstTime=$(num idle '^idle for' 'first time ([0-9.]+) %')
 withoutMusic=$(num idle '^idle for' 'without music ([0-9.]+) %')
-threads=$(line idle 'threads of kwolte' | sed 's/^ *threads of kwolte with music: //')
+threads=$(line idle 'threads of kwolte with music' | sed 's/^ *threads of kwolte with music: //')
+firstThreads=$(line idle 'threads of kwolte with a first-time' | sed 's/^ *threads of kwolte with a first-time tune: //')
 peak=$(line idle '^peak memory' | sed 's/peak memory: //')
 extra=$(num idle '^peak memory' 'with music [0-9.]+ MiB \(floor \+ ([0-9.]+) MiB\).*')
+firstExtra=$(num idle '^peak memory' 'first-time tune [0-9.]+ MiB \(floor \+ ([0-9.]+) MiB\).*')
 zoomIdle=$(line idlezoom '^idle for')
 zoomPeak=$(line idlezoom '^peak memory' | sed 's/peak memory: //')
 ready=$(line idle "intro's timer")
@@ -78,9 +81,10 @@ cat <<TABLE
 | Start-up to the first window (medians of 21 interleaved runs) | $startup | ratio ≤ 1.10: $(verdict "$ratio" "<=" 1.10) |
 | Peak memory at the first window | $startmem | |
 | Start-up at zoom 1 and 2.4 (medians of 15 interleaved runs) | $zoomStart | 2.4 / 1 ≤ 1.10: $(verdict "$zoomStartRatio" "<=" 1.10) |
-| Main window at rest at the design's size, snowman and caption running, 60 s | ${idle#idle for * s: } | with music ≤ 0.5 %: $(verdict "$withMusic" "<=" 0.5); without music ≤ 0.5 %: $(verdict "$withoutMusic" "<=" 0.5) |
-| ... its threads with a tune playing | $threads | |
-| Peak memory at rest at the design's size | $peak | with music ≤ floor + 20 MiB: $(verdict "$extra" "<=" 20) |
+| Main window at rest at the design's size, snowman and caption running, 60 s | ${idle#idle for * s: } | with music ≤ 0.5 %: $(verdict "$withMusic" "<=" 0.5) (a tune played before), $(verdict "$firstTime" "<=" 0.5) (first time); without music ≤ 0.5 %: $(verdict "$withoutMusic" "<=" 0.5) |
+| ... its threads with a tune played before (from its recording) | $threads | |
+| ... its threads with a tune played for the first time (synthesised and recorded) | $firstThreads | |
+| Peak memory at rest at the design's size | $peak | with music ≤ floor + 20 MiB: $(verdict "$extra" "<=" 20) (a tune played before), $(verdict "$firstExtra" "<=" 20) (first time) |
 | The same zoomed to fill the screen (1.6), 60 s | ${zoomIdle#idle for * s: }; peak memory $zoomPeak | |
 | Intro's timer to the main window and the name box | ${ready#intro\'s timer to } | name box ≤ 1000 ms: $(verdict "$readyMs" "<=" 1000) |
 | One whole Load (pictures, snowman split, reset) | median $load | |

@@ -1,7 +1,9 @@
-// The program at rest beside the floor, all three in one run and at the same
+// The program at rest beside the floor, all four in one run and at the same
 // time: the floor (a minimal Qt Widgets program showing one window), the
-// program with a tune playing (SDL's dummy driver) and the program without
-// sound. Each is started, brought to rest, and its CPU time over the same
+// program with a tune playing (SDL's dummy driver) that it played before, so
+// it comes from its recording, the same with a tune it has never played (the
+// first pass is synthesised and recorded), and the program without sound. The
+// recording is made first by a run on SDL's disk driver going flat out. Each is started, brought to rest, and its CPU time over the same
 // stretch is read from /proc (its own run time, so a busy machine does not
 // inflate it), per thread for the program with music; then its peak memory.
 // The program's probe also says how long the intro's timer takes to bring the
@@ -28,6 +30,10 @@
 namespace {
 
 struct Probe {
+    Probe(const char* label, std::vector<std::string> argv, std::vector<std::string> env)
+        : label(label), argv(std::move(argv)), env(std::move(env))
+    {
+    }
     const char* label;
     std::vector<std::string> argv;
     std::vector<std::string> env;  // added to the environment
@@ -174,18 +180,63 @@ double peakMiB(pid_t pid)
 
 } // namespace
 
+// A recording in the folder, within the time given.
+bool recordingAppears(const std::string& folder, int ms)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+        if (DIR* dir = opendir(folder.c_str())) {
+            bool found = false;
+            while (dirent* entry = readdir(dir)) {
+                const std::string name = entry->d_name;
+                found = found || (name.size() > 5 && name.compare(name.size() - 5, 5, ".tune") == 0);
+            }
+            closedir(dir);
+            if (found)
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 60.0;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
+    char heardTemplate[] = "/tmp/kwolte-idle-heard-XXXXXX";
+    char newTemplate[] = "/tmp/kwolte-idle-new-XXXXXX";
+    const std::string heardCache = mkdtemp(heardTemplate) ? heardTemplate : "";
+    const std::string newCache = mkdtemp(newTemplate) ? newTemplate : "";
+    if (heardCache.empty() || newCache.empty()) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    struct Tidy {
+        std::string a, b;
+        ~Tidy() { std::system(("rm -rf '" + a + "' '" + b + "'").c_str()); }
+    } tidy{heardCache, newCache};
+
+    Probe warmUp{"warm-up", {PROBE_REST}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null",
+                                           "SDL_DISKAUDIODELAY=0", "XDG_CACHE_HOME=" + heardCache}};
+    start(warmUp);
+    const bool recorded = recordingAppears(heardCache + "/kwolte/tunes", 120000);
+    killAll();
+    if (!recorded) {
+        std::fprintf(stderr, "the start tune was not recorded\n");
+        return 1;
+    }
+
     Probe floor{"floor", {PROBE_FLOOR, "--stay"}, {}};
-    Probe music{"kwolte with music", {PROBE_REST}, {"SDL_AUDIODRIVER=dummy"}};
-    Probe quiet{"kwolte without music", {PROBE_REST}, {"SDL_AUDIODRIVER=kwolte_no_sound"}};
-    for (Probe* p : {&floor, &music, &quiet})
+    Probe music{"kwolte with music", {PROBE_REST}, {"SDL_AUDIODRIVER=dummy", "XDG_CACHE_HOME=" + heardCache}};
+    Probe fresh{"kwolte with a new tune", {PROBE_REST}, {"SDL_AUDIODRIVER=dummy", "XDG_CACHE_HOME=" + newCache}};
+    Probe quiet{"kwolte without music", {PROBE_REST}, {"SDL_AUDIODRIVER=kwolte_no_sound", "XDG_CACHE_HOME=" + newCache}};
+    const std::vector<Probe*> all{&floor, &music, &fresh, &quiet};
+    for (Probe* p : all)
         start(*p);
-    if (!waitForRest({&floor, &music, &quiet}, 60000)) {
+    if (!waitForRest(all, 60000)) {
         std::fprintf(stderr, "the probes did not come to rest\n");
         killAll();
         return 1;
@@ -194,31 +245,37 @@ int main(int argc, char** argv)
     std::this_thread::sleep_for(std::chrono::seconds(3));
 
     std::map<pid_t, std::map<std::string, double>> before;
-    for (Probe* p : {&floor, &music, &quiet})
+    for (Probe* p : all)
         before[p->pid] = threadTimes(p->pid);
     const auto t0 = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     const double wallNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count());
     std::map<pid_t, std::map<std::string, double>> after;
     std::map<pid_t, double> peak;
-    for (Probe* p : {&floor, &music, &quiet}) {
+    for (Probe* p : all) {
         after[p->pid] = threadTimes(p->pid);
         peak[p->pid] = peakMiB(p->pid);
     }
     killAll();
 
     auto share = [&](const Probe& p) { return 100.0 * (total(after[p.pid]) - total(before[p.pid])) / wallNs; };
-    std::printf("idle for %.0f s: floor %.2f %%, kwolte without music %.2f %%, kwolte with music %.2f %% of one core\n",
-                wallNs / 1e9, share(floor), share(quiet), share(music));
-    std::printf("  threads of kwolte with music:");
-    for (const auto& [name, ns] : after[music.pid]) {
-        const double was = before[music.pid].count(name) ? before[music.pid][name] : 0;
-        std::printf(" %s %.2f %%;", name.c_str(), 100.0 * (ns - was) / wallNs);
-    }
-    std::printf("\n");
-    std::printf("peak memory: floor %.1f MiB, kwolte with music %.1f MiB (floor + %.1f MiB), without music %.1f MiB (floor + %.1f MiB)\n",
+    std::printf("idle for %.0f s: floor %.2f %%, kwolte without music %.2f %%, kwolte with music %.2f %% of one core "
+                "(a tune played before); a tune played for the first time %.2f %%\n",
+                wallNs / 1e9, share(floor), share(quiet), share(music), share(fresh));
+    auto threads = [&](const char* label, const Probe& p) {
+        std::printf("  threads of kwolte %s:", label);
+        for (const auto& [name, ns] : after[p.pid]) {
+            const double was = before[p.pid].count(name) ? before[p.pid][name] : 0;
+            std::printf(" %s %.2f %%;", name.c_str(), 100.0 * (ns - was) / wallNs);
+        }
+        std::printf("\n");
+    };
+    threads("with music", music);
+    threads("with a first-time tune", fresh);
+    std::printf("peak memory: floor %.1f MiB, kwolte with music %.1f MiB (floor + %.1f MiB), without music %.1f MiB "
+                "(floor + %.1f MiB); with a first-time tune %.1f MiB (floor + %.1f MiB)\n",
                 peak[floor.pid], peak[music.pid], peak[music.pid] - peak[floor.pid], peak[quiet.pid],
-                peak[quiet.pid] - peak[floor.pid]);
+                peak[quiet.pid] - peak[floor.pid], peak[fresh.pid], peak[fresh.pid] - peak[floor.pid]);
     auto after_ = [&](const char* what) {
         return music.said.count(what) && music.said.count("intro-timer") ? music.said[what] - music.said["intro-timer"] : -1;
     };

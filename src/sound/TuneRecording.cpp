@@ -75,10 +75,10 @@ void prune(const QString& folder, int keep)
 
 } // namespace tunerecording
 
-bool TuneRecorder::begin(const QString& path, int rate)
+bool TuneRecorder::begin(const QString& path, int rate, int longestSeconds)
 {
     abandon();
-    if (rate <= 0 || !QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (rate <= 0 || longestSeconds <= 0 || !QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     m_final = QFile::encodeName(path);
     QByteArray pattern = m_final + QFile::encodeName(PartMark) + "XXXXXX";
@@ -88,6 +88,7 @@ bool TuneRecorder::begin(const QString& path, int rate)
     m_temporary = pattern;
     m_rate = std::uint32_t(rate);
     m_bytes = m_passBytes = 0;
+    m_longest = std::uint64_t(rate) * std::uint64_t(longestSeconds) * tunerecording::FrameBytes;
     m_passEnded = false;
     // The header is written again, complete, when the pass has ended.
     const char blank[tunerecording::HeaderBytes] = {};
@@ -102,7 +103,8 @@ void TuneRecorder::append(const void* samples, int bytes)
 {
     if (m_fd < 0 || bytes <= 0)
         return;
-    if (!writeAll(m_fd, static_cast<const char*>(samples), size_t(bytes))) {
+    if (m_bytes + std::uint64_t(bytes) > m_longest
+        || !writeAll(m_fd, static_cast<const char*>(samples), size_t(bytes))) {
         abandon();
         return;
     }

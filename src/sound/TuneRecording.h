@@ -47,9 +47,13 @@ public:
     TuneRecorder(const TuneRecorder&) = delete;
     TuneRecorder& operator=(const TuneRecorder&) = delete;
 
+    // A pass longer than this is not kept (about 106 MB at 44.1 kHz).
+    static constexpr int LongestSeconds = 600;
+
     // Starts a temporary file beside `path`; false when the folder cannot be written.
-    bool begin(const QString& path, int rate);
-    // Adds rendered samples; a write that fails abandons the recording.
+    bool begin(const QString& path, int rate, int longestSeconds = LongestSeconds);
+    // Adds rendered samples; a write that fails, or one past the longest
+    // recording, abandons the recording.
     void append(const void* samples, int bytes);
     // The file's events are over: what is added from now on is echo.
     void endPass();
@@ -67,6 +71,7 @@ private:
     QByteArray m_final;
     std::uint32_t m_rate = 0;
     std::uint64_t m_bytes = 0;
+    std::uint64_t m_longest = 0;  // bytes
     std::uint64_t m_passBytes = 0;
     bool m_passEnded = false;
 };

@@ -160,6 +160,19 @@ private Q_SLOTS:
         QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
+    void overlongPassIsNotKept()
+    {
+        QTemporaryDir dir;
+        TuneRecorder recorder;
+        QVERIFY(recorder.begin(dir.filePath("long.tune"), 100, 1));  // a second is 100 frames here
+        recorder.append(frames(1, 60).constData(), 60 * tunerecording::FrameBytes);
+        QVERIFY(recorder.isRecording());
+        recorder.append(frames(61, 60).constData(), 60 * tunerecording::FrameBytes);
+        QVERIFY(!recorder.isRecording());
+        QVERIFY(!recorder.finish());
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
     void folderThatCannotBeWrittenRecordsNothing()
     {
         QTemporaryDir dir;

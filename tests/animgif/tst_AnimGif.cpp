@@ -617,6 +617,9 @@ private Q_SLOTS:
         QCOMPARE(m_anim->memberCount(), int(viewer.size()));
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        // Whatever showing the window left to paint is painted before the spy looks.
+        m_window->repaint();
+        QCoreApplication::processEvents();
 
         struct PaintSpy : QObject {
             QRegion painted;

@@ -53,7 +53,6 @@ void ImageBox::setPicture(const QImage& picture)
 void ImageBox::setShownPicture(const QPixmap& picture)
 {
     m_picture = picture;
-    m_stretched = QPixmap();
     if (!m_stretch && !picture.isNull())
         resize(picture.deviceIndependentSize().toSize());
     fitMask();
@@ -92,6 +91,10 @@ void ImageBox::resizeEvent(QResizeEvent* event)
     fitMask();
 }
 
+// A stretched picture is drawn smoothly scaled on every paint, clipped to what
+// is repainted. At rest that is only the part a snowman frame changes (its
+// overlays take only the place they draw), so keeping a stretched copy would
+// cost the memory of a second photo for next to no work saved.
 void ImageBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -107,41 +110,8 @@ void ImageBox::paintEvent(QPaintEvent*)
         p.drawPixmap(inner.topLeft(), m_picture);
         return;
     }
-    const qreal ratio = devicePixelRatioF();
-    const bool asIs = m_picture.deviceIndependentSize() == QSizeF(inner.size()) && m_picture.devicePixelRatio() == ratio;
-    const QTransform toDevice = p.deviceTransform();
-    if (!asIs && toDevice.type() <= QTransform::TxScale) {
-        drawStretched(p, inner, toDevice);
-        return;
-    }
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawPixmap(inner, m_picture);
-}
-
-// A stretched picture is scaled once, not on every paint: the snowman's ticks
-// repaint the background photo beneath it several times a second, and a
-// smooth scale of that area each time was most of what the idle window cost.
-// The copy is made by the same painter call on the same device pixels (at a
-// zoom that is not a whole number the control's edges fall between pixels,
-// and the copy keeps that fraction), then laid on them one to one, so the
-// screen shows the very pixels a direct draw would.
-void ImageBox::drawStretched(QPainter& p, const QRect& inner, const QTransform& toDevice)
-{
-    const QRectF area = toDevice.mapRect(QRectF(inner));
-    const QPoint whole(qFloor(area.left()), qFloor(area.top()));
-    const QTransform toCopy = toDevice * QTransform::fromTranslate(-whole.x(), -whole.y());
-    if (m_stretched.isNull() || toCopy != m_stretchedBy || inner != m_stretchedOver) {
-        m_stretched = QPixmap(qCeil(area.right()) - whole.x() + 1, qCeil(area.bottom()) - whole.y() + 1);
-        m_stretched.fill(Qt::transparent);
-        QPainter copy(&m_stretched);
-        copy.setTransform(toCopy);
-        copy.setRenderHint(QPainter::SmoothPixmapTransform);
-        copy.drawPixmap(inner, m_picture);
-        m_stretchedBy = toCopy;
-        m_stretchedOver = inner;
-    }
-    const QRectF onDevice(QPointF(whole), QSizeF(m_stretched.size()));
-    p.drawPixmap(toDevice.inverted().mapRect(onDevice), m_stretched, QRectF(m_stretched.rect()));
 }
 
 void ImageBox::mousePressEvent(QMouseEvent* event)

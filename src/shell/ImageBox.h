@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QPixmap>
-#include <QTransform>
 
 namespace kwolte {
 
@@ -13,8 +12,8 @@ class ImageBox : public QLabel {
 public:
     explicit ImageBox(QWidget* parent = nullptr);
 
-    void setStretch(bool stretch) { m_stretch = stretch; m_stretched = QPixmap(); fitMask(); update(); }
-    void setBorder(bool border) { m_border = border; m_stretched = QPixmap(); fitMask(); update(); }
+    void setStretch(bool stretch) { m_stretch = stretch; fitMask(); update(); }
+    void setBorder(bool border) { m_border = border; fitMask(); update(); }
     // A picture that is see-through around a small drawn part (an overlay of
     // an animation) takes only that part's place: showing or hiding the box
     // then repaints that part alone, and a click beside it reaches whatever
@@ -40,12 +39,8 @@ private:
     void setShownPicture(const QPixmap& picture);
     void fitMask();
 
-    void drawStretched(QPainter& p, const QRect& inner, const QTransform& toDevice);
 
     QPixmap m_picture;
-    QPixmap m_stretched;  // m_picture scaled on the device's pixels, made on first paint
-    QTransform m_stretchedBy;  // what it was made for
-    QRect m_stretchedOver;
     QRect m_drawnPart;  // of m_picture, in its own pixels; kept only with m_onlyDrawnPart
     QString m_tag;
     bool m_stretch = true;

@@ -7,8 +7,8 @@ using namespace kwolte;
 
 namespace {
 
-// A picture stretched by drawing it straight onto the window on every paint:
-// what an image control looked like before it kept its stretched picture.
+// A picture stretched by drawing it straight onto the window: what an image
+// control must look like, border, resizing and new pictures included.
 class DirectDraw : public QWidget {
 public:
     QPixmap picture;

@@ -3,6 +3,7 @@
 
 #include "WavSamples.h"
 #include "AudioDevice.h"
+#include "DiskAudioOutput.h"
 #include "LaadGeluid.h"
 #include "Muziek.h"
 #include "SdlMediaPlayer.h"
@@ -23,24 +24,6 @@ namespace {
 
 const AppPaths Shipped{QStringLiteral(KWOLTE_SOURCE_DIR "/data"), QStringLiteral(KWOLTE_SOURCE_DIR "/data")};
 const AudioFormat Mono{44100, 1};
-
-// Sends SDL's output to a file in a folder of its own; set before the device
-// opens (SDL reads these when its audio starts).
-struct DiskOutput {
-    QTemporaryDir dir;
-    QString file = dir.filePath("out.raw");
-
-    DiskOutput()
-    {
-        qputenv("SDL_AUDIODRIVER", "disk");
-        qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(file));
-    }
-    QByteArray samples() const
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-};
 
 // One track at 120 beats a minute: a note of 0.25 s, then quiet up to 1 s.
 QByteArray tinyMidi()
@@ -112,7 +95,7 @@ QStringList recordingsIn(const QTemporaryDir& dir)
 // goes, and returns what came out.
 QByteArray playToTheEnd(const QString& tune, int count, const QString& recordings)
 {
-    DiskOutput out;
+    DiskAudioOutput out;
     qputenv("SDL_DISKAUDIODELAY", "0");
     const auto restore = qScopeGuard([] { qunsetenv("SDL_DISKAUDIODELAY"); });
     {
@@ -175,7 +158,7 @@ void SdlAudioTest::effectComesOutWhole()
     const QByteArray wav = laadGeluid(Shipped, name);
     const QByteArray pcm = wavSamples(wav);
     QVERIFY(pcm.size() > 4410 && pcm.size() < 2 * 44100);  // under a second
-    DiskOutput out;
+    DiskAudioOutput out;
     {
         auto device = std::make_shared<AudioDevice>(Mono);
         SdlSoundEffects effects(device);
@@ -200,7 +183,7 @@ void SdlAudioTest::unusableBufferIsSilent_data()
 void SdlAudioTest::unusableBufferIsSilent()
 {
     QFETCH(QByteArray, buffer);
-    DiskOutput out;
+    DiskAudioOutput out;
     {
         auto device = std::make_shared<AudioDevice>(Mono);
         SdlSoundEffects(device).playSync(buffer);
@@ -210,7 +193,7 @@ void SdlAudioTest::unusableBufferIsSilent()
 
 void SdlAudioTest::tunePlaysAndStops()
 {
-    DiskOutput out;
+    DiskAudioOutput out;
     auto device = std::make_shared<AudioDevice>(Mono);
     SdlMediaPlayer player(device);
     const QString tiny = writeTinyMidi(out.dir);
@@ -227,7 +210,7 @@ void SdlAudioTest::tunePlaysAndStops()
 
 void SdlAudioTest::tuneEndsByItself()
 {
-    DiskOutput out;
+    DiskAudioOutput out;
     auto device = std::make_shared<AudioDevice>(Mono);
     SdlMediaPlayer player(device);
     player.setFileName(writeTinyMidi(out.dir));
@@ -248,7 +231,7 @@ void SdlAudioTest::playCountRepeatsTheTune_data()
 void SdlAudioTest::playCountRepeatsTheTune()
 {
     QFETCH(int, count);
-    DiskOutput out;
+    DiskAudioOutput out;
     {
         auto device = std::make_shared<AudioDevice>(Mono);
         SdlMediaPlayer player(device);
@@ -330,7 +313,7 @@ void SdlAudioTest::tuneHeardBeforePlaysItsRecording()
 
 void SdlAudioTest::stoppedTuneLeavesNoRecording()
 {
-    DiskOutput out;
+    DiskAudioOutput out;
     auto device = std::make_shared<AudioDevice>(AudioFormat{44100, 2});
     SdlMediaPlayer player(device, out.dir.filePath("tunes"));
     player.setFileName(writeTinyMidi(out.dir));
@@ -348,7 +331,7 @@ void SdlAudioTest::stoppedTuneLeavesNoRecording()
 
 void SdlAudioTest::missingTuneIsSilent()
 {
-    DiskOutput out;
+    DiskAudioOutput out;
     auto device = std::make_shared<AudioDevice>(Mono);
     SdlMediaPlayer player(device);
     const AppPaths nowhere{out.dir.path(), out.dir.filePath("no such folder")};

@@ -3,6 +3,7 @@
 // really came out.
 
 #include "AudioDevice.h"
+#include "DiskAudioOutput.h"
 #include "EffectsBeforeSpeech.h"
 #include "EspeakSpeaker.h"
 #include "EspeakVoice.h"
@@ -29,22 +30,6 @@ const AudioFormat Mono{44100, 1};
 const QString Short = QStringLiteral("Goed zo!");
 const QString Long = QStringLiteral("Hoeveel keer zie je het cijfer zeven in de gele vakjes?");
 constexpr int Waiting = 20000;  // ms; the machine may be busy, the disk driver plays in real time
-
-struct DiskOutput {
-    QTemporaryDir dir;
-    QString file = dir.filePath("out.raw");
-
-    DiskOutput()
-    {
-        qputenv("SDL_AUDIODRIVER", "disk");
-        qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(file));
-    }
-    QByteArray samples() const
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-};
 
 // Seconds of clearly audible samples (speech has pauses; this counts only sound).
 double audibleSeconds(const qint16* s, size_t n, int rate)
@@ -147,7 +132,7 @@ void SpeechTest::sentenceComesOut()
     QFETCH(QString, sentence);
     const double expected = audibleSeconds(sentence);
     QVERIFY(expected > 0.2);
-    DiskOutput out;
+    DiskAudioOutput out;
     {
         auto device = std::make_shared<AudioDevice>(Mono);
         EspeakSpeaker speaker(device);
@@ -167,7 +152,7 @@ void SpeechTest::nextSentenceCutsTheOneBefore()
     const double longSeconds = audibleSeconds(Long);
     const double shortSeconds = audibleSeconds(Short);
     QVERIFY(longSeconds > 3 * shortSeconds);
-    DiskOutput out;
+    DiskAudioOutput out;
     {
         auto device = std::make_shared<AudioDevice>(Mono);
         EspeakSpeaker speaker(device);
@@ -185,7 +170,7 @@ void SpeechTest::nextSentenceCutsTheOneBefore()
 
 void SpeechTest::stopBeforeItIsReadyLeavesSilence()
 {
-    DiskOutput out;
+    DiskAudioOutput out;
     {
         auto device = std::make_shared<AudioDevice>(Mono);
         EspeakSpeaker speaker(device);
@@ -210,7 +195,7 @@ void SpeechTest::effectIsNeverMixedWithSpeech()
     const QByteArray wav = laadGeluid(Shipped, QStringLiteral("goed.wav"));
     const QByteArray pcm = wavSamples(wav);
     QVERIFY(!pcm.isEmpty());
-    DiskOutput out;
+    DiskAudioOutput out;
     {
         auto device = std::make_shared<AudioDevice>(Mono);
         EspeakSpeaker speaker(device);

@@ -43,16 +43,7 @@ SDL_AUDIODRIVER=dummy QT_LOGGING_RULES="kwolte.*.debug=true" QT_MESSAGE_PATTERN=
   "$scratch/app/kwolte" --speech=off "$@" 2>"$trace" &
 pid=$!
 
-wait_for() {  # what, command...: the command's first line of output once it gives one
-  local what=$1 out; shift
-  for _ in $(seq 1 200); do
-    if out=$("$@" 2>/dev/null) && [ -n "$out" ]; then echo "$out" | head -n 1; return 0; fi
-    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for $what"
-    sleep 0.1
-  done
-  fail "timed out waiting for $what"
-}
-own_window() { xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$"; }
+. "$here/scripts/x11-wait.sh"
 in_trace() { grep -x "$1" "$trace" | tail -n 1; }
 
 name=$(wait_for "the name question" own_window 'JE NAAM IS \.\.\.')

@@ -15,6 +15,7 @@
 # (QT_LOGGING_RULES kwolte.*).
 # Usage: smoke.sh <folder holding kwolte, Beeld, Geluid and Data> <no|yes|sigterm|missing-picture>
 set -euo pipefail
+scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
 app_dir=$1
 scenario=${2:-no}
 if [ -z "${DISPLAY:-}" ]; then
@@ -48,19 +49,7 @@ pid=$!
 
 fail() { echo "FAIL: $*" >&2; echo "--- trace" >&2; cat "$trace" >&2 || true; exit 1; }
 
-# wait_for <what> <command...>: retries the command for up to 20 s.
-wait_for() {
-  local what=$1; shift
-  for _ in $(seq 1 200); do
-    if out=$("$@" 2>/dev/null) && [ -n "$out" ]; then echo "$out" | head -n 1; return 0; fi
-    kill -0 "$pid" 2>/dev/null || fail "program ended while waiting for $what"
-    sleep 0.1
-  done
-  fail "timed out waiting for $what"
-}
-# A visible window of this program whose name matches exactly.
-# (xdotool compares names without case.)
-own_window() { xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$"; }
+. "$scripts/x11-wait.sh"
 gone() { ! own_window "$1" >/dev/null 2>&1 && echo gone; }
 # Presses Return in a box of this program and waits until it has closed.
 close_box() {

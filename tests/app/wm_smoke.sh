@@ -8,6 +8,7 @@
 # With KWOLTE_SHOT_DIR set, screenshots of each step are left there.
 # Usage: wm_smoke.sh <folder holding kwolte, Beeld, Geluid and Data>
 set -euo pipefail
+scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
 app_dir=$1
 if [ -z "${KWOLTE_WM_SMOKE_INNER:-}" ]; then
   export KWOLTE_WM_SMOKE_INNER=1
@@ -43,17 +44,6 @@ export KWOLTE_ZOOM=1  # the design's own size, which the checks below measure
 ./kwolte &
 pid=$!
 
-# wait_for <what> <command...>: retries the command for up to 20 s.
-wait_for() {
-  local what=$1; shift
-  for _ in $(seq 1 200); do
-    if out=$("$@" 2>/dev/null) && [ -n "$out" ]; then echo "$out" | head -n 1; return 0; fi
-    kill -0 "$pid" 2>/dev/null || { echo "program ended while waiting for $what" >&2; exit 1; }
-    sleep 0.1
-  done
-  echo "timed out waiting for $what" >&2
-  exit 1
-}
 shot() {
   [ -n "${KWOLTE_SHOT_DIR:-}" ] || return 0
   mkdir -p "$KWOLTE_SHOT_DIR"
@@ -62,6 +52,7 @@ shot() {
 }
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+. "$scripts/x11-wait.sh"
 
 # Functions move+resize (0x6), decorations border+resize handles+title (0xe).
 expect_no_buttons() {

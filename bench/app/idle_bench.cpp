@@ -3,7 +3,8 @@
 // program with a tune playing (SDL's dummy driver) that it played before, so
 // it comes from its recording, the same with a tune it has never played (the
 // first pass is synthesised and recorded), and the program without sound. The
-// recording is made first by a run on SDL's disk driver going flat out. Each is started, brought to rest, and its CPU time over the same
+// recording is made first by a run on SDL's disk driver going flat out. Each
+// is started, brought to rest, and its CPU time over the same
 // stretch is read from /proc (its own run time, so a busy machine does not
 // inflate it), per thread for the program with music; then its peak memory.
 // The program's probe also says how long the intro's timer takes to bring the
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <poll.h>
@@ -181,20 +183,14 @@ double peakMiB(pid_t pid)
 } // namespace
 
 // A recording in the folder, within the time given.
-bool recordingAppears(const std::string& folder, int ms)
+bool recordingAppears(const std::filesystem::path& folder, int ms)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < until) {
-        if (DIR* dir = opendir(folder.c_str())) {
-            bool found = false;
-            while (dirent* entry = readdir(dir)) {
-                const std::string name = entry->d_name;
-                found = found || (name.size() > 5 && name.compare(name.size() - 5, 5, ".tune") == 0);
-            }
-            closedir(dir);
-            if (found)
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+            if (entry.path().extension() == ".tune")
                 return true;
-        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
@@ -216,7 +212,12 @@ int main(int argc, char** argv)
     }
     struct Tidy {
         std::string a, b;
-        ~Tidy() { std::system(("rm -rf '" + a + "' '" + b + "'").c_str()); }
+        ~Tidy()
+        {
+            std::error_code error;
+            std::filesystem::remove_all(a, error);
+            std::filesystem::remove_all(b, error);
+        }
     } tidy{heardCache, newCache};
 
     Probe warmUp{"warm-up", {PROBE_REST}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null",

@@ -39,7 +39,6 @@ private:
     void setShownPicture(const QPixmap& picture);
     void fitMask();
 
-
     QPixmap m_picture;
     QRect m_drawnPart;  // of m_picture, in its own pixels; kept only with m_onlyDrawnPart
     QString m_tag;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace kwolte {
 
@@ -154,8 +155,8 @@ void SdlMediaPlayer::play()
     if (!isLoaded() || !hook())
         return;
     const QString recording = recordingPath();
-    const bool recorded = !recording.isEmpty() && TunePlayback().open(recording, m_rate);
-    if (!recorded) {
+    TunePlayback recorded;
+    if (recording.isEmpty() || !recorded.open(recording, m_rate)) {
         if (!makeSynth())
             return;
         if (!recording.isEmpty())
@@ -167,9 +168,9 @@ void SdlMediaPlayer::play()
     stopLocked();
     m_recordingPath = recording;
     m_passesLeft = m_playCount;
-    if (recorded && m_playback.open(recording, m_rate))
-        return;
-    if (m_synth)
+    if (recorded.isOpen())
+        m_playback = std::move(recorded);
+    else
         startLiveLocked(m_playCount);
 }
 
@@ -177,22 +178,19 @@ void SdlMediaPlayer::play()
 // default), so every start sounds like the first. FluidSynth repeats the file
 // itself; while the first pass is recorded, the repeats come from the
 // recording instead.
-bool SdlMediaPlayer::startLiveLocked(int passes)
+void SdlMediaPlayer::startLiveLocked(int passes)
 {
     if (m_stream)
         SDL_AudioStreamClear(m_stream);
     m_player = new_fluid_player(m_synth);
     if (!m_player)
-        return false;
+        return;
     if (!m_recordingPath.isEmpty())
         m_recorder.begin(m_recordingPath, m_rate);
     m_lastTick = -1;
     if (fluid_player_add_mem(m_player, m_midi.constData(), size_t(m_midi.size())) != FLUID_OK
-        || fluid_player_set_loop(m_player, passes) != FLUID_OK || fluid_player_play(m_player) != FLUID_OK) {
+        || fluid_player_set_loop(m_player, passes) != FLUID_OK || fluid_player_play(m_player) != FLUID_OK)
         stopLocked();
-        return false;
-    }
-    return true;
 }
 
 void SdlMediaPlayer::stop()
@@ -206,6 +204,11 @@ void SdlMediaPlayer::stopLocked()
     m_recorder.abandon();
     m_playback.close();
     m_passesLeft = 0;
+    dropPlayerLocked();
+}
+
+void SdlMediaPlayer::dropPlayerLocked()
+{
     if (!m_player)
         return;
     fluid_player_stop(m_player);
@@ -284,9 +287,7 @@ void SdlMediaPlayer::renderRecorded(unsigned char* out, int bytes)
     if (startedAgain) {
         if (m_recorder.finish() && m_playback.open(m_recordingPath, m_rate)) {
             --m_passesLeft;
-            fluid_player_stop(m_player);
-            delete_fluid_player(m_player);
-            m_player = nullptr;
+            dropPlayerLocked();
             std::memset(out, 0, size_t(bytes));
             readRecording(out, bytes);
         }

@@ -55,8 +55,9 @@ private:
     bool hook();
     bool makeSynth();
     QString recordingPath() const;
-    bool startLiveLocked(int passes);
+    void startLiveLocked(int passes);
     void stopLocked();
+    void dropPlayerLocked();
     void render(unsigned char* out, int bytes);
     void renderRecorded(unsigned char* out, int bytes);
     void readRecording(unsigned char* out, int bytes);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -199,6 +200,18 @@ int TunePlayback::read(void* out, int bytes, bool lastPass)
     got -= got % tunerecording::FrameBytes;
     m_position = got < wanted ? end : m_position + got;
     return int(got);
+}
+
+TunePlayback& TunePlayback::operator=(TunePlayback&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_fd = std::exchange(other.m_fd, -1);
+        m_passSize = std::exchange(other.m_passSize, 0);
+        m_size = std::exchange(other.m_size, 0);
+        m_position = std::exchange(other.m_position, 0);
+    }
+    return *this;
 }
 
 void TunePlayback::close()

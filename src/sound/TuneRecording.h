@@ -83,6 +83,9 @@ public:
     ~TunePlayback() { close(); }
     TunePlayback(const TunePlayback&) = delete;
     TunePlayback& operator=(const TunePlayback&) = delete;
+    // Takes over the other's open recording (a reader opened away from the
+    // audio thread is handed to it in one step).
+    TunePlayback& operator=(TunePlayback&& other) noexcept;
 
     // Opens a complete recording made at `rate`; false for a missing, damaged
     // or foreign file.

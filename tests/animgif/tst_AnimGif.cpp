@@ -647,10 +647,10 @@ private Q_SLOTS:
             QTRY_VERIFY(!spy.painted.isEmpty());
             const QRect painted = spy.painted.boundingRect();
             QVERIFY2(painted.contains(changed), qPrintable(QStringLiteral("frame %1").arg(k)));
-            // Around the drawn part, at most what a smooth stretch spreads and a pixel of rounding.
+            // No more than the change, what a smooth stretch spreads around it and a pixel of rounding.
             const QRect allowed = changed.adjusted(-2 - controlScale, -2 - controlScale, 2 + controlScale, 2 + controlScale);
             if (changed.width() * changed.height() < whole.width() * whole.height() / 2)
-                QVERIFY2(allowed.contains(painted) || painted.width() * painted.height() <= allowed.width() * allowed.height(),
+                QVERIFY2(painted.width() * painted.height() <= allowed.width() * allowed.height(),
                          qPrintable(QStringLiteral("frame %1 repainted %2,%3 %4x%5").arg(k).arg(painted.x())
                                         .arg(painted.y()).arg(painted.width()).arg(painted.height())));
         }

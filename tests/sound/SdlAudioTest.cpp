@@ -270,7 +270,7 @@ void SdlAudioTest::repeatsComeFromTheRecording()
     QCOMPARE(countBursts(leftChannel(out)), count);
     QCOMPARE(recordingsIn(dir).size(), 1);
 
-    // Sample for sample what the synthesiser made live, pass after pass.
+    // Its first note is the one the synthesiser makes live, sample for sample.
     const QByteArray live = playToTheEnd(tune, count, QString());
     auto sound = [](const QByteArray& raw) {
         qsizetype first = 0;
@@ -298,12 +298,12 @@ void SdlAudioTest::tuneHeardBeforePlaysItsRecording()
     // Samples of our own in place of the recorded ones: they are what plays.
     QFile file(QDir(dir.filePath("tunes")).filePath(kept.first()));
     QVERIFY(file.open(QIODevice::ReadWrite));
-    const qint64 frames = (file.size() - 20) / 4;
-    QByteArray mark(int(frames) * 4, Qt::Uninitialized);
+    const qint64 frames = (file.size() - tunerecording::HeaderBytes) / tunerecording::FrameBytes;
+    QByteArray mark(int(frames) * tunerecording::FrameBytes, Qt::Uninitialized);
     auto* s = reinterpret_cast<qint16*>(mark.data());
     for (qint64 k = 0; k < frames; ++k)
         s[2 * k] = s[2 * k + 1] = qint16(1000 + k % 2000);
-    QVERIFY(file.seek(20));
+    QVERIFY(file.seek(tunerecording::HeaderBytes));
     QCOMPARE(file.write(mark), qint64(mark.size()));
     file.close();
 

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "SpeechOption.h"
 #include "ZoomOption.h"
 
 #include <cstdio>
@@ -16,7 +17,8 @@ const QList<CommandLineOption>& commandLineOptions()
         {QStringLiteral("help"), QStringLiteral("h"), QString(), QStringLiteral("toont deze hulp en stopt")},
         {QStringLiteral("version"), QString(), QString(), QStringLiteral("toont het versienummer en stopt")},
         {QStringLiteral("speech"), QString(), QStringLiteral("on|off"),
-         QStringLiteral("leest de vraag voor (on, ook met KWOLTE_SPEECH) of zwijgt (off)")},
+         QStringLiteral("leest de vraag voor (on, ook met KWOLTE_SPEECH) of zwijgt (off)"),
+         isSpeechValue},
         {QStringLiteral("zoom"), QString(), QStringLiteral("auto|1..4"),
          QStringLiteral("vult het scherm (auto, ook met KWOLTE_ZOOM) of vergroot met een vaste factor;"
                         " 1 is de oorspronkelijke grootte"),

@@ -10,6 +10,7 @@
 
 #include <QImageReader>
 #include <QLabel>
+#include <QRegularExpression>
 
 namespace kwolte {
 
@@ -22,6 +23,13 @@ const QString Thanks = QStringLiteral("Vond je het de moeite waard ?") + QString
                        QStringLiteral("Bedankt voor je moeite en ...") + QString(10, QLatin1Char(' ')) +
                        QStringLiteral("tot een volgende keer !");
 
+// The spaces between the phrases were meant to push each phrase onto a line
+// of its own; a label that wraps by words would break them anywhere.
+QString phrasesOnLines(const QString& text)
+{
+    return text.split(QRegularExpression(QStringLiteral(" {2,}"))).join(QLatin1Char('\n'));
+}
+
 std::vector<ControlSpec> rows()
 {
     return {
@@ -31,7 +39,7 @@ std::vector<ControlSpec> rows()
         {"lblNaam", Kind::Label, 5880, 5760, 1590, 480, Red, NoColour, {"Arial", 20.25, true}, "vriendje",
          Centred | AutoSize | Transparent},
         {"Label1", Kind::Label, 3960, 6360, 4815, 1455, DarkBlue, NoColour, {"Arial", 15.75, true}, "",
-         Transparent | WordWrap},
+         Transparent},
     };
 }
 
@@ -47,7 +55,10 @@ GoodbyeWindow::GoodbyeWindow(const AppPaths& paths, const QString& strNaam, Desk
     resize(pxSize(15630, 10905));
 
     m_c = buildControls(new Stage(this), rows());
-    m_c.get<QLabel>(QStringLiteral("Label1"))->setText(Thanks);
+    auto* thanks = m_c.get<QLabel>(QStringLiteral("Label1"));
+    thanks->setText(phrasesOnLines(Thanks));
+    // As tall and wide as its lines need in whatever font the zoom gives it.
+    thanks->resize(thanks->size().expandedTo(thanks->sizeHint()).expandedTo(screenTextSize(thanks)));
 
     // Load: caption, name, picture.
     setWindowTitle(QStringLiteral("  ") + AppTitle + QStringLiteral("."));

@@ -26,7 +26,6 @@ void CellMarks::mark(const QList<QRect>& cells)
     for (const QRect& r : cells)
         area |= r.adjusted(-Thickness, -Thickness, Thickness, Thickness);
     setGeometry(area);
-    raise();
     setVisible(!cells.isEmpty());
     update();
 }

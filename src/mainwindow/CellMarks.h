@@ -9,7 +9,8 @@ namespace kwolte {
 // A see-through layer over the grid that draws a thick orange frame around
 // some cells: after a wrong answer it shows where the symbols were. A frame is a
 // shape as well as a colour, so children who do not tell orange from yellow
-// still see it. Clicks pass through to the cells below.
+// still see it. Clicks pass through to the cells below. Where it lies among
+// its siblings is its owner's choice.
 class CellMarks : public QWidget {
     Q_OBJECT
 public:

@@ -1,8 +1,10 @@
 #include "MainWindow.h"
 
+#include "AccessibleControls.h"
 #include "AnimGif.h"
 #include "AnswerTexts.h"
 #include "CellMarks.h"
+#include "ClickableLabel.h"
 #include "DesktopClose.h"
 #include "Dialogs.h"
 #include "FatalError.h"
@@ -66,20 +68,32 @@ MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& ra
     m_img02 = control<ImageBox>("img02");
     m_img03 = control<ImageBox>("img03");
     m_imgControle = control<ImageBox>("imgControle");
+    // Read-only and never in the keyboard's way; framed as the design's text
+    // boxes are.
+    const QString cellLook = QStringLiteral("QLabel { background-color: %1; color: %2; border: 1px solid #a0a0a0;"
+                                            " border-radius: 2px; }")
+                                 .arg(QColor(Colours::LightYellow).name(), QColor(Colours::Navy).name());
     for (int i = 0; i < 50; ++i) {
-        m_txtTeken[i] = m_c.get<QLineEdit>(L::cellName(i));
-        // A cell takes the focus only when clicked: neither Tab nor a disabled
-        // answer box may send the child's keys into the grid.
-        m_txtTeken[i]->setFocusPolicy(Qt::ClickFocus);
+        QLabel* cell = m_txtTeken[i] = m_c.get<QLabel>(L::cellName(i));
+        cell->setFocusPolicy(Qt::NoFocus);
+        cell->setAlignment(Qt::AlignCenter);
+        cell->setAutoFillBackground(false);
+        cell->setStyleSheet(cellLook);
     }
+    // The marks belong to the cells: in front of them, behind every panel
+    // that opens over the grid.
     m_marks = new CellMarks(m_stage);
+    m_marks->stackUnder(control("fraInstellen4"));
 
     m_prgBar1->setRange(0, 7);
     m_prgBar1->setValue(0);
     m_lblKwolte->setAlignment(Qt::AlignCenter);
     control<QLabel>("lblOpdracht3")->setBuddy(m_txtAntwoord);
-    // A click on the red symbol says the question again.
-    m_lblKwolte->installEventFilter(this);
+    // A click on the red symbol says the question again: to a screen reader
+    // it is a button.
+    connect(control<ClickableLabel>("lblKwolte"), &ClickableLabel::clicked, this, &MainWindow::speakQuestion);
+    setAccessibleRole(m_lblKwolte, QAccessible::Button);
+    setAccessibleName(AppTitle);  // the caption scrolls; the window's name stays
 
     m_tmrTitel.setInterval(600);
     connect(&m_tmrTitel, &QTimer::timeout, this, &MainWindow::tmrTitelTick);
@@ -199,7 +213,7 @@ void MainWindow::verbergOefening()
     m_imgControle->hide();
     m_prgBar1->hide();
     m_marks->clear();
-    for (QLineEdit* cell : m_txtTeken)
+    for (QLabel* cell : m_txtTeken)
         cell->hide();
     showControls({"lblOpdracht", "lblOpdracht2", "lblOpdracht3", "lblKwolte"}, false);
     m_txtAntwoord->hide();
@@ -209,6 +223,10 @@ void MainWindow::verbergOefening()
     m_cmdControleer->setEnabled(false);
     m_cmdOpnieuw->hide();
     m_cmdOpnieuw->setEnabled(false);
+    // At a zoom that is no whole number, the repaints behind the hidden
+    // controls end between the screen's pixels and leave thin lines of them on
+    // the start picture: it is painted whole again.
+    m_img01->update();
 }
 
 void MainWindow::toonOefening()
@@ -262,6 +280,7 @@ void MainWindow::volgendeOefening()
     if (!grid.txtOpdracht2.isEmpty())
         control<QLineEdit>("txtOpdracht2")->setText(grid.txtOpdracht2);
     m_lblKwolte->setText(grid.lblKwolte);
+    nameForScreenReaders();
 
     m_txtAntwoord->setEnabled(true);
     m_txtAntwoord->setFocus();
@@ -276,11 +295,21 @@ void MainWindow::speakQuestion()
         m_speaker.say(SpokenTexts::question(m_lblKwolte->text()));
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+// A screen reader names each cell by its place and symbol ("vakje 3, rij 1:
+// 7"), counting columns and rows from the top left of the grid as shown, and
+// the red symbol by the question it repeats.
+void MainWindow::nameForScreenReaders()
 {
-    if (watched == m_lblKwolte && event->type() == QEvent::MouseButtonRelease && m_lblKwolte->isVisible())
-        speakQuestion();
-    return QWidget::eventFilter(watched, event);
+    const int cellCount = m_series.cellCount();
+    const int hiddenRows = (50 - cellCount) / 5;
+    for (int vak = 0; vak < cellCount; ++vak) {
+        const L::CellPlace& place = L::cellPlaces()[vak];
+        const int column = (place.left - L::cellPlaces()[29].left) / L::CellStep + 1;
+        const int row = (place.top - L::cellPlaces()[29].top) / L::CellStep + 1 - hiddenRows;
+        m_txtTeken[vak]->setAccessibleName(
+            QStringLiteral("vakje %1, rij %2: %3").arg(column).arg(row).arg(m_txtTeken[vak]->text()));
+    }
+    m_lblKwolte->setAccessibleName(SpokenTexts::question(m_lblKwolte->text()));
 }
 
 void MainWindow::check(CheckCause cause)
@@ -320,6 +349,7 @@ void MainWindow::showVerdict(const Verdict& verdict)
     m_lblScore->setText(QString::number(m_series.score()));
     m_imgControle->show();
     m_imgControle->setPicture(control<ImageBox>(verdict.right ? "imgGoed" : "imgFout")->picture());
+    m_imgControle->setAccessibleName(verdict.right ? QStringLiteral("goed") : QStringLiteral("fout"));
 
     if (verdict.right) {
         m_dialogs.message(this, AnswerTexts::right(), AnswerTexts::RightTitle, BoxIcon::Information);

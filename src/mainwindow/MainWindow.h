@@ -90,7 +90,7 @@ private:
     void closeMusicPanel();
     void chooseTune(int index);
     void speakQuestion();
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void nameForScreenReaders();
     void showControls(std::initializer_list<const char*> names, bool visible);
 
     AppPaths m_paths;
@@ -114,7 +114,7 @@ private:
     ImageBox* m_img02;
     ImageBox* m_img03;
     ImageBox* m_imgControle;
-    QLineEdit* m_txtTeken[50];
+    QLabel* m_txtTeken[50];
     CellMarks* m_marks;
 
     Marquee m_marquee;

@@ -49,7 +49,7 @@ std::vector<ControlSpec> makeRows()
         {"cmdStarten", K::Button, 4920, 120, 1575, 735, Black, Yellow, Arial18b, "Starten"},
         {"lblOpdracht", K::Label, 3960, 5520, 2820, 360, Navy, NoColour, Arial15bu, "Hoeveel keer zie je",
          AutoSize | Transparent | Hidden},
-        {"lblKwolte", K::Label, 6840, 5350, 495, 615, DarkRed, NoColour, {"Arial", 24, true}, "",
+        {"lblKwolte", K::Link, 6840, 5350, 495, 615, DarkRed, NoColour, {"Arial", 24, true}, "",
          Centred | Transparent},
         {"lblOpdracht2", K::Label, 7440, 5520, 2820, 360, Navy, NoColour, Arial15bu, "in de gele vakjes ?",
          AutoSize | Transparent | Hidden},
@@ -121,10 +121,11 @@ std::vector<ControlSpec> makeRows()
     r.push_back({"cmdMuziekKeuze", K::Button, 720, 3000, 855, 375, NoColour, NoColour, SansSerif12, "O.K.", 0,
                  nullptr, "fraMuziek"});
 
-    // Grid cells: light yellow, navy, centred, editable.
+    // Grid cells: light yellow, navy, centred. They only show their symbol:
+    // what the child sees is always what the count is made of.
     for (int i = 0; i < 50; ++i) {
         const CellPlace& c = cellPlaces()[i];
-        r.push_back({CellNames[i], K::TextBox, c.left, c.top, 615, 585, Navy, LightYellow, Arial18b, "p",
+        r.push_back({CellNames[i], K::Label, c.left, c.top, 615, 585, Navy, LightYellow, Arial18b, "p",
                      Centred | Hidden});
     }
 
@@ -147,7 +148,7 @@ const std::array<CellPlace, 50>& cellPlaces()
         std::array<CellPlace, 50> p{};
         for (int row = 0; row < 10; ++row)
             for (int col = 0; col < 5; ++col)
-                p[CellMap[row][col]] = {240 + 720 * col, 240 + 720 * row};
+                p[CellMap[row][col]] = {240 + CellStep * col, 240 + CellStep * row};
         return p;
     }();
     return places;

@@ -19,6 +19,7 @@ struct CellPlace {
     int left;
     int top;
 };
+constexpr int CellStep = 720;  // from one column or row to the next
 const std::array<CellPlace, 50>& cellPlaces();
 
 // All controls, in creation order; frames before what they hold.

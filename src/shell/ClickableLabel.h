@@ -10,6 +10,10 @@ class ClickableLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
+public Q_SLOTS:
+    // What a click does, for those who press it otherwise (a screen reader).
+    void click() { Q_EMIT clicked(); }
+
 Q_SIGNALS:
     void clicked();
 

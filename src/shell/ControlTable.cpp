@@ -8,8 +8,10 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QToolButton>
+#include <QtMath>
 
 #include <map>
 
@@ -310,6 +313,39 @@ ControlSet buildControls(QWidget* window, const std::vector<ControlSpec>& rows)
     }
     evenOptionsOut(options);
     return set;
+}
+
+QSize screenTextSize(const QLabel* label)
+{
+    // Drawn once as the screen will draw it, and measured where the ink lies.
+    const qreal scale = label->devicePixelRatioF();
+    const QFontMetrics rounded(label->font());
+    const QSize room = rounded.size(0, label->text()) * 2 + QSize(64, 64);
+    QImage page(room * scale, QImage::Format_ARGB32_Premultiplied);
+    page.setDevicePixelRatio(scale);
+    page.fill(Qt::transparent);
+    {
+        QPainter painter(&page);
+        painter.setFont(label->font());
+        painter.drawText(QRect(QPoint(), room), Qt::AlignLeft | Qt::AlignTop, label->text());
+    }
+    int right = 0;
+    int bottom = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+        for (int x = 0; x < page.width(); ++x) {
+            if (qAlpha(line[x]) != 0) {
+                right = qMax(right, x + 1);
+                bottom = qMax(bottom, y + 1);
+            }
+        }
+    }
+    const QMargins frame = label->contentsMargins();
+    const int around = 2 * label->margin() + 1;  // and a pixel between the ink and the edge
+    return QSize(qMax(qCeil(right / scale), rounded.size(0, label->text()).width()) + frame.left() +
+                     frame.right() + around,
+                 qMax(qCeil(bottom / scale), rounded.size(0, label->text()).height()) + frame.top() +
+                     frame.bottom() + around);
 }
 
 void stackFrontToBack(const ControlSet& controls, std::initializer_list<const char*> names)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
+
 #include <initializer_list>
 #include <vector>
 
@@ -109,6 +111,12 @@ constexpr const char* DesignedPointsProperty = "designedPoints";
 // would be cut off at its designed size gets the largest quarter-point size at
 // which it fits; the options of one panel share the smallest of theirs.
 ControlSet buildControls(QWidget* window, const std::vector<ControlSpec>& rows);
+
+// The size a label of plain lines needs so that none of them is cut off, in
+// the font the screen really draws. At a zoom that is no whole number that
+// font can come out a little taller and wider than the sizes the toolkit
+// rounds it to, and a label sized by those loses the foot of its last line.
+QSize screenTextSize(const QLabel* label);
 
 // Stacks the named widgets: the first lies in front of the second, and so on.
 void stackFrontToBack(const ControlSet& controls, std::initializer_list<const char*> names);

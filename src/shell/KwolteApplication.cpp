@@ -1,5 +1,6 @@
 #include "KwolteApplication.h"
 
+#include "AccessibleControls.h"
 #include "AppInfo.h"
 #include "FatalError.h"
 #include "QtDialogs.h"
@@ -33,6 +34,7 @@ KwolteApplication::KwolteApplication(int& argc, char** argv) : QApplication(argc
     setOrganizationName(QStringLiteral("kwolte"));
     installDutchTranslations(m_qtDutch);
     installFontSubstitutes();
+    installAccessibleControls();
 }
 
 void reportFatal(Dialogs& dialogs, const QString& what)

@@ -1,11 +1,13 @@
 #include "QtDialogs.h"
 
+#include "ControlTable.h"
 #include "Trace.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
@@ -47,6 +49,42 @@ void holdOpenForTitle(QLayout* layout, const QString& title)
     else
         delete spacer;
 }
+
+// Every line of a box gets the room the screen's font takes (see
+// screenTextSize()), as far as the screen has room for it: a longer line is
+// left to the box to wrap.
+void roomForScreenFont(QWidget* box)
+{
+    const QScreen* screen = box->screen();
+    const int widest = screen ? screen->availableGeometry().width() / 2 : QWIDGETSIZE_MAX;
+    const QList<QLabel*> labels = box->findChildren<QLabel*>();
+    for (QLabel* label : labels) {
+        if (label->text().isEmpty())
+            continue;
+        QSize room = screenTextSize(label);
+        if (room.width() > widest)
+            room.setWidth(0);
+        label->setMinimumSize(label->minimumSize().expandedTo(label->minimumSizeHint()).expandedTo(room));
+    }
+}
+
+// The name box stands in the middle of the screen, whatever window it is
+// asked over and whatever size that window has at the time.
+class CentredInputDialog : public QInputDialog {
+public:
+    explicit CentredInputDialog(QWidget* parent) : QInputDialog(parent) {}
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QInputDialog::showEvent(event);
+        if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen()) {
+            QRect place(QPoint(), frameGeometry().size());
+            place.moveCenter(screen->availableGeometry().center());
+            move(place.topLeft());
+        }
+    }
+};
 
 // A box asked for over a part of a window (not a whole window) stands in the
 // middle of that part, inside the screen. Placed when the box is about to be
@@ -92,6 +130,7 @@ BoxAnswer QtDialogs::message(QWidget* parent, const QString& text, const QString
         box.setStandardButtons(QMessageBox::Ok);
     }
     holdOpenForTitle(box.layout(), title);
+    roomForScreenFont(&box);
     qCDebug(lcBoxes).noquote() << "box" << title << "|" << QString(text).replace(QLatin1Char('\n'), QLatin1String("\\n"));
     const int pressed = box.exec();
     qCDebug(lcBoxes).noquote() << "closed" << title;
@@ -103,13 +142,14 @@ BoxAnswer QtDialogs::message(QWidget* parent, const QString& text, const QString
 
 QString QtDialogs::input(QWidget* parent, const QString& prompt, const QString& title)
 {
-    QInputDialog box(parent);
+    CentredInputDialog box(parent);
     box.setWindowTitle(title);
     box.setLabelText(prompt);
     box.setTextValue(QString());
     box.setInputMode(QInputDialog::TextInput);
     box.minimumSizeHint();  // builds the dialog's layout, which it otherwise does only when shown
     holdOpenForTitle(box.layout(), title);
+    roomForScreenFont(&box);
     qCDebug(lcBoxes).noquote() << "input" << title;
     const bool accepted = box.exec() == QDialog::Accepted;
     qCDebug(lcBoxes).noquote() << "closed" << title;

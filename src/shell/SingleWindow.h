@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Stage.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -26,7 +28,13 @@ public:
     }
 
     W* show() { return bringForward(&QWidget::show); }
-    W* showMaximized() { return bringForward(&QWidget::showMaximized); }
+    // Filling the screen first, so that it does so with or without a window manager.
+    W* showMaximized()
+    {
+        if (!get()->isVisible())
+            fillAvailableScreen(get());
+        return bringForward(&QWidget::showMaximized);
+    }
 
     void hide()
     {

@@ -1,6 +1,8 @@
 #include "Stage.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace kwolte {
 
@@ -35,6 +37,13 @@ void Stage::place()
     }
     const QSize room = parentWidget()->size();
     move(qMax(0, (room.width() - width()) / 2), qMax(0, (room.height() - height()) / 2));
+}
+
+void fillAvailableScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        window->setGeometry(screen->availableGeometry());
 }
 
 } // namespace kwolte

@@ -29,4 +29,11 @@ private:
     void place();
 };
 
+// Gives a window that is about to be shown maximised the whole available
+// screen, in the program's own (zoomed) pixels. A window manager maximises it
+// anyway; without one (a kiosk, a bare X session) nobody else would, and the
+// window would keep its design size, which the zoom makes larger than the
+// screen.
+void fillAvailableScreen(QWidget* window);
+
 } // namespace kwolte

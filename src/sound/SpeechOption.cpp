@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <cstdio>
 #include <optional>
 
 namespace kwolte {
@@ -10,15 +11,16 @@ namespace {
 
 std::optional<bool> onOrOff(const QString& value)
 {
-    const QString v = value.trimmed().toLower();
-    if (v == QLatin1String("on"))
+    if (value == QLatin1String("on"))
         return true;
-    if (v == QLatin1String("off"))
+    if (value == QLatin1String("off"))
         return false;
     return std::nullopt;
 }
 
 } // namespace
+
+bool isSpeechValue(const QString& value) { return onOrOff(value).has_value(); }
 
 bool speechWanted(const QString& commandLineValue, const QString& environmentValue)
 {
@@ -29,23 +31,31 @@ bool speechWanted(const QString& commandLineValue, const QString& environmentVal
     return true;
 }
 
+QString speechEnvironmentComplaint(const QString& environmentValue)
+{
+    if (environmentValue.isEmpty() || isSpeechValue(environmentValue))
+        return QString();
+    return QStringLiteral("kwolte: KWOLTE_SPEECH kent de waarde '%1' niet (on of off) en wordt genegeerd")
+        .arg(environmentValue);
+}
+
 QString speechArgument(const QStringList& arguments)
 {
-    static const QString Option = QStringLiteral("--speech");
+    static const QString Prefix = QStringLiteral("--speech=");
     QString value;
-    for (int i = 1; i < arguments.size(); ++i) {
-        const QString& a = arguments.at(i);
-        if (a.startsWith(Option + QLatin1Char('=')))
-            value = a.mid(Option.size() + 1);
-        else if (a == Option && i + 1 < arguments.size())
-            value = arguments.at(++i);
-    }
+    for (int i = 1; i < arguments.size(); ++i)
+        if (arguments.at(i).startsWith(Prefix))
+            value = arguments.at(i).mid(Prefix.size());
     return value;
 }
 
 bool speechWanted(const QStringList& arguments)
 {
-    return speechWanted(speechArgument(arguments), qEnvironmentVariable("KWOLTE_SPEECH"));
+    const QString environment = qEnvironmentVariable("KWOLTE_SPEECH");
+    const QString complaint = speechEnvironmentComplaint(environment);
+    if (!complaint.isEmpty())
+        std::fprintf(stderr, "%s\n", complaint.toLocal8Bit().constData());
+    return speechWanted(speechArgument(arguments), environment);
 }
 
 } // namespace kwolte

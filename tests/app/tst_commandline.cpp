@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kwolte;
@@ -16,6 +17,7 @@ private Q_SLOTS:
     void helpListsEveryOption();
     void answersWithoutADisplay_data();
     void answersWithoutADisplay();
+    void unknownSpeechSettingIsReported();
 };
 
 void TestCommandLine::parse_data()
@@ -40,6 +42,12 @@ void TestCommandLine::parse_data()
     QTest::newRow("a zoom that is no number") << QStringList{"--zoom=groot"} << Action::Error;
     QTest::newRow("a zoom smaller than the design") << QStringList{"--zoom=0.5"} << Action::Error;
     QTest::newRow("a zoom without its value") << QStringList{"--zoom"} << Action::Error;
+    QTest::newRow("speech off") << QStringList{"--speech=off"} << Action::Run;
+    QTest::newRow("speech on") << QStringList{"--speech=on"} << Action::Run;
+    QTest::newRow("speech in Dutch") << QStringList{"--speech=uit"} << Action::Error;
+    QTest::newRow("speech in capitals") << QStringList{"--speech=OFF"} << Action::Error;
+    QTest::newRow("speech without its value") << QStringList{"--speech"} << Action::Error;
+    QTest::newRow("speech with its value apart") << QStringList{"--speech", "off"} << Action::Error;
     QTest::newRow("Qt's own options are not ours") << QStringList{"-platform", "offscreen"} << Action::Error;
 }
 
@@ -71,6 +79,8 @@ void TestCommandLine::answersWithoutADisplay_data()
     QTest::newRow("--help") << QStringList{"--help"} << 0 << "--version" << "";
     QTest::newRow("--version") << QStringList{"--version"} << 0 << "kwolte " KWOLTE_VERSION "\n" << "";
     QTest::newRow("unknown: the help on stderr") << QStringList{"--zoem"} << 2 << "" << "--help";
+    QTest::newRow("a zoom it does not know") << QStringList{"--zoom=groot"} << 2 << "" << "--help";
+    QTest::newRow("speech in Dutch") << QStringList{"--speech=uit"} << 2 << "" << "--speech=on|off";
 }
 
 void TestCommandLine::answersWithoutADisplay()
@@ -104,6 +114,31 @@ void TestCommandLine::answersWithoutADisplay()
         QVERIFY2(stdErr.isEmpty(), qPrintable(stdErr));
     else
         QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+}
+
+// A parent's KWOLTE_SPEECH=uit is said on the terminal, and the game starts as
+// if it were not set.
+void TestCommandLine::unknownSpeechSettingIsReported()
+{
+    QTemporaryDir work;
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KWOLTE_SPEECH", "uit");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(work.path());
+    program.start(KWOLTE_APP_DIR "/kwolte", {});
+    QVERIFY(program.waitForStarted());
+    QString said;
+    for (int i = 0; i < 300 && !said.contains("KWOLTE_SPEECH") && program.state() == QProcess::Running; ++i) {
+        program.waitForReadyRead(100);
+        said += QString::fromLocal8Bit(program.readAllStandardError());
+    }
+    const bool running = program.state() == QProcess::Running;
+    program.kill();
+    program.waitForFinished();
+    QVERIFY2(running, "the program did not start");
+    QVERIFY2(said.contains("KWOLTE_SPEECH") && said.contains("'uit'"), qPrintable(said));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -330,8 +330,9 @@ void TestProgram::exitNoLeadsStraightToGoodbye()
     QVERIFY(rig.program->goodbye().window()->isVisible());
     QVERIFY(rig.program->music().isOpen());  // the music plays on until the end
     const QString thanks = rig.program->goodbye().window()->controls().get<QLabel>("Label1")->text();
-    QCOMPARE(thanks, "Vond je het de moeite waard ?" + QString(18, ' ') + "Fijn zo !" + QString(16, ' ') +
-                         "Bedankt voor je moeite en ..." + QString(10, ' ') + "tot een volgende keer !");
+    // The phrases stand one to a line, as the spaces between them meant.
+    QCOMPARE(thanks, QStringLiteral("Vond je het de moeite waard ?\nFijn zo !\nBedankt voor je moeite en ...\n"
+                                    "tot een volgende keer !"));
 }
 
 void TestProgram::desktopCloseRequests()

@@ -62,7 +62,7 @@ struct Rig {
 
     template <class T = QWidget>
     T* c(const char* name) const { return window->control<T>(name); }
-    QLineEdit* cell(int i) const { return window->controls().get<QLineEdit>(QStringLiteral("txtTeken%1").arg(i)); }
+    QLabel* cell(int i) const { return window->controls().get<QLabel>(QStringLiteral("txtTeken%1").arg(i)); }
     const Series& series() const { return window->series(); }
 
     [[nodiscard]] bool click(const char* name) const { return clickControl(c(name), name); }

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void speechWanted();
     void speechArgument_data();
     void speechArgument();
+    void environmentComplaint_data();
+    void environmentComplaint();
     void effectCutsSpeechFirst_data();
     void effectCutsSpeechFirst();
     void moduleSpeaks_data();
@@ -55,9 +57,10 @@ void SpeechServicesTest::speechWanted_data()
     QTest::newRow("KWOLTE_SPEECH=off") << "" << "off" << false;
     QTest::newRow("command line on beats environment off") << "on" << "off" << true;
     QTest::newRow("command line off beats environment on") << "off" << "on" << false;
-    QTest::newRow("letter case and spaces") << " OFF " << "" << false;
     QTest::newRow("unknown value on the command line: environment decides") << "nee" << "off" << false;
     QTest::newRow("unknown values: speech") << "0" << "uit" << true;
+    QTest::newRow("only on and off as written count") << "" << "OFF" << true;
+    QTest::newRow("spaces around are another value") << "" << " off" << true;
 }
 
 void SpeechServicesTest::speechWanted()
@@ -74,7 +77,6 @@ void SpeechServicesTest::speechArgument_data()
     QTest::addColumn<QString>("value");
     QTest::newRow("none") << QStringList{"kwolte"} << "";
     QTest::newRow("--speech=off") << QStringList{"kwolte", "--speech=off"} << "off";
-    QTest::newRow("--speech off") << QStringList{"kwolte", "--speech", "off"} << "off";
     QTest::newRow("the last one counts") << QStringList{"kwolte", "--speech=off", "--speech=on"} << "on";
     QTest::newRow("among others") << QStringList{"kwolte", "-platform", "xcb", "--speech=off"} << "off";
     QTest::newRow("--speech at the end without a value") << QStringList{"kwolte", "--speech"} << "";
@@ -88,6 +90,28 @@ void SpeechServicesTest::speechArgument()
     QFETCH(QStringList, arguments);
     QFETCH(QString, value);
     QCOMPARE(kwolte::speechArgument(arguments), value);
+}
+
+void SpeechServicesTest::environmentComplaint_data()
+{
+    QTest::addColumn<QString>("environment");
+    QTest::addColumn<bool>("complaint");
+    QTest::newRow("not set") << "" << false;
+    QTest::newRow("on") << "on" << false;
+    QTest::newRow("off") << "off" << false;
+    QTest::newRow("Dutch") << "uit" << true;
+    QTest::newRow("capitals") << "Off" << true;
+    QTest::newRow("a number") << "0" << true;
+}
+
+void SpeechServicesTest::environmentComplaint()
+{
+    QFETCH(QString, environment);
+    QFETCH(bool, complaint);
+    const QString said = speechEnvironmentComplaint(environment);
+    QCOMPARE(!said.isEmpty(), complaint);
+    if (complaint)
+        QVERIFY2(said.contains("KWOLTE_SPEECH") && said.contains("'" + environment + "'"), qPrintable(said));
 }
 
 void SpeechServicesTest::effectCutsSpeechFirst_data()

@@ -8,7 +8,14 @@
 #   sigterm: SIGTERM while the start tune plays ends the program in order
 #           within a second or two, status 0;
 #   missing-picture: without Beeld/winter0.gif the main window cannot load: a
-#           message box names the file and the program ends with status 1.
+#           message box names the file and the program ends with status 1;
+#   zoomed: at zoom 1.85 on a 1920 x 1080 screen, a whole series answered
+#           wrongly, then "Nog eens": the start picture shows no trace of the
+#           exercise (compared with the screen the X server has every window
+#           draw again), then the agreement window, the exit icon and "Nee";
+#   zoomed-small: at zoom 1.6 on 1280 x 1024, the windows alone.
+# There is no window manager: every maximised window (main, agreement,
+# goodbye) must fill the screen by itself, and the name box stand in the middle.
 # The program's own windows are found by its process id, and the program is
 # always ended, whatever happens to the script. What the program shows in its
 # boxes and where the keyboard focus goes is read from its trace
@@ -18,8 +25,13 @@ set -euo pipefail
 scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
 app_dir=$1
 scenario=${2:-no}
+case "$scenario" in
+  zoomed) screen=1920x1080 zoom=1.85 ;;
+  zoomed-small) screen=1280x1024 zoom=1.6 ;;
+  *) screen=1280x1024 zoom=1 ;;  # the design's own size: the places clicked are the design's
+esac
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 ${screen}x24" bash "$0" "$@"
 fi
 
 work=$(mktemp -d)
@@ -39,8 +51,7 @@ rm -f "$work/Data/scores1.dat"
 cd "$work"
 unset QT_QPA_PLATFORM
 export SDL_AUDIODRIVER=dummy
-# The design's own size: the places clicked below are the design's.
-export KWOLTE_ZOOM=1
+export KWOLTE_ZOOM=$zoom
 export QT_LOGGING_RULES="kwolte.*.debug=true"
 export QT_MESSAGE_PATTERN="%{message}"
 trace=$work/trace.log
@@ -77,6 +88,13 @@ fi
 
 name=$(wait_for "the name question" own_window 'JE NAAM IS \.\.\.')
 echo "name question: $name"
+sleep 0.3
+read -r nx ny nw nh < <(outer_geometry "$name")
+size=$(screen_size)
+echo "name question: ${nw}x${nh} at $nx,$ny"
+[ $(( 2 * nx + nw - ${size%x*} )) -le 2 ] && [ $(( ${size%x*} - 2 * nx - nw )) -le 2 ] &&
+  [ $(( 2 * ny + nh - ${size#*x} )) -le 2 ] && [ $(( ${size#*x} - 2 * ny - nh )) -le 2 ] ||
+  fail "the name question is not in the middle of the screen"
 xdotool windowfocus --sync "$name" type --delay 20 'Robot'
 sleep 0.3
 xdotool key Return
@@ -94,6 +112,7 @@ echo "main window: $main"
 intro_gone() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -q -x "$intro" || echo gone; }
 wait_for "the intro to close" intro_gone >/dev/null
 sleep 0.5
+expect_fills_screen "main window" "$main"
 
 if [ "$scenario" = sigterm ]; then
   music_loaded() { grep -q 'libSDL2_mixer' "/proc/$pid/maps" 2>/dev/null && echo loaded; }
@@ -158,8 +177,57 @@ if [ "$scenario" = yes ]; then
   echo "series: 10 verdicts, one time-up, focus never in the grid, top-ten file written"
 fi
 
+if [ "$scenario" = zoomed ] || [ "$scenario" = zoomed-small ]; then
+  if [ "$scenario" = zoomed ]; then
+    # A whole series answered wrongly (no grid holds 99 of a symbol), each box closed.
+    verdict_box() { own_window 'OEPS ! FOUT !'; }
+    click_design "$main" 380 32 "$zoom"  # "Starten"
+    for k in $(seq 1 10); do
+      wait_for "exercise $k" grep -c -x 'focus txtAntwoord' "$trace" >/dev/null
+      for _ in $(seq 1 50); do
+        [ "$(grep -c -x 'focus txtAntwoord' "$trace")" -ge "$k" ] && break
+        sleep 0.1
+      done
+      xdotool windowfocus --sync "$main" type --delay 30 99
+      xdotool key Return
+      box=$(wait_for "the verdict of exercise $k" verdict_box)
+      close_box "$box" 'OEPS ! FOUT !'
+    done
+    end=$(wait_for "the end of the series" own_window 'EINDE VAN DE OEFENING !')
+    close_box "$end" 'EINDE VAN DE OEFENING !'
+    xdotool windowfocus --sync "$main"
+    wait_for "the focus on 'Nog eens'" grep -x 'focus cmdOpnieuw' "$trace" >/dev/null
+    xdotool key space
+    restarted() { [ "$(grep -c -x 'focus cmdStarten' "$trace")" -ge 2 ] && echo yes; }
+    wait_for "the start screen again" restarted >/dev/null
+    sleep 1
+    # The screen as the program left it, against the screen after every window
+    # has drawn itself again; the snowman, which moves, is left out of both.
+    read -r sx sy < <(design_point "$main" 650 420 "$zoom")
+    read -r ex ey < <(design_point "$main" 800 560 "$zoom")
+    import -window root "$work/left.png"
+    xrefresh
+    sleep 1
+    import -window root "$work/drawn.png"
+    for f in left drawn; do
+      convert "$work/$f.png" -fill black -draw "rectangle $sx,$sy $ex,$ey" "$work/$f-still.png"
+    done
+    differ=$(compare -metric AE "$work/left-still.png" "$work/drawn-still.png" null: 2>&1 || true)
+    echo "after 'Nog eens': $differ pixels differ from a fresh drawing"
+    [ "$differ" = 0 ] || fail "the start picture keeps $differ pixels of the exercise"
+  fi
+  # The info icon: the agreement window, then back with Alt+A.
+  click_design "$main" 45 525 "$zoom"
+  agreement=$(wait_for "the agreement window" own_window '   ZELMOT - Uw partner in educatieve software')
+  sleep 0.5
+  expect_fills_screen "agreement window" "$agreement"
+  xdotool windowfocus --sync "$agreement" key alt+a
+  wait_for "the main window again" main_window >/dev/null
+  sleep 0.5
+fi
+
 # The exit icon at its place in the icon bar, then the answer to the question.
-xdotool mousemove --window "$main" 285 525 click 1
+click_design "$main" 285 525 "$zoom"
 question=$(wait_for "the exit question" own_window 'EINDE van KWOLTE\.')
 echo "exit question: $question"
 if [ "$scenario" = yes ]; then
@@ -173,6 +241,7 @@ else
 fi
 goodbye=$(wait_for "the goodbye window" own_window '  KWOLTE\.')
 echo "goodbye window: $goodbye"
+expect_fills_screen "goodbye window" "$goodbye"
 
 for _ in $(seq 1 100); do
   kill -0 "$pid" 2>/dev/null || break

@@ -1,3 +1,4 @@
+#include "AccessibleControls.h"
 #include "AgreementWindow.h"
 #include "AppFolder.h"
 #include "ClickableLabel.h"
@@ -120,6 +121,7 @@ private Q_SLOTS:
     void nameIsKeptBeforeTheFirstAnswer();
     void musicControlsReachThePlayer();
     void theEndStopsTheMusic();
+    void screenReaderNamesEveryWindow();
 };
 
 void TestProgram::introAlone()
@@ -464,6 +466,32 @@ void TestProgram::theEndStopsTheMusic()
     rig.program->shutdown();
     QCOMPARE(rig.music, QStringList({"stop"}));
     QVERIFY(!rig.program->music().isOpen());
+}
+
+// Each window is a window to a screen reader, named by its title.
+void TestProgram::screenReaderNamesEveryWindow()
+{
+    installAccessibleControls();
+    Rig rig;
+    auto expect = [](QWidget* w, const QString& name) {
+        QVERIFY(w);
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(w);
+        QCOMPARE(reader->role(), QAccessible::Window);
+        QCOMPARE(reader->text(QAccessible::Name), name);
+    };
+    expect(rig.program->intro().window(), "Kwolte");
+    rig.startUp("Noor");
+    expect(rig.main(), "KWOLTE");
+    rig.program->showHelp();
+    expect(rig.program->help().window(), "UITLEG bij KWOLTE.");
+    rig.program->showAgreement();
+    expect(rig.program->agreement().window(), "ZELMOT - Uw partner in educatieve software");
+    rig.program->akkoord();
+    rig.dialogs.answerNext(BoxAnswer::Yes);
+    QVERIFY(rig.click("imgSluiten"));
+    expect(rig.program->topTen().window(), "KWOLTE - DE TOP 10.");
+    rig.program->topTenClosed();
+    expect(rig.program->goodbye().window(), "KWOLTE.");
 }
 
 QTEST_MAIN(TestProgram)

@@ -1,3 +1,4 @@
+#include "AccessibleControls.h"
 #include "AnimGif.h"
 #include "AppFolder.h"
 #include "CellMarks.h"
@@ -12,6 +13,7 @@
 #include "RecordingSpeaker.h"
 #include "Twips.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -137,6 +139,10 @@ private Q_SLOTS:
     void musicPanel();
     void iconsReport();
     void questionsAndVerdictsAreSpoken();
+    void cellsCannotBeChanged();
+    void marksLieUnderOpenPanels_data();
+    void marksLieUnderOpenPanels();
+    void screenReaderSeesTheGame();
 };
 
 void TestMainWindow::designPlaces_data()
@@ -775,6 +781,165 @@ void TestMainWindow::questionsAndVerdictsAreSpoken()
     QTest::mouseClick(rig.c("lblKwolte"), Qt::LeftButton);
     QCOMPARE(rig.speaker.said.size(), before);
     QVERIFY(rig.speaker.stops > 0);
+}
+
+// The child sees what is judged: a click on a cell and the keys after it
+// change no cell, and no cell ever takes the focus.
+void TestMainWindow::cellsCannotBeChanged()
+{
+    Rig rig;
+    QVERIFY(rig.settle({"opt4", "opt6"}));  // all 50 cells, no clock
+    QVERIFY(rig.click("cmdStarten"));
+    const QStringList cells = rig.series().grid().cells;
+    for (int i = 0; i < 50; ++i) {
+        QLabel* cell = rig.cell(i);
+        QCOMPARE(cell->focusPolicy(), Qt::NoFocus);
+        QVERIFY(clickControl(cell, "cell"));
+        QTest::keyClicks(cell, QStringLiteral("3x"));
+        QTest::keyClick(cell, Qt::Key_Backspace);
+        QCOMPARE(rig.window->focusWidget(), rig.c("txtAntwoord"));
+    }
+    for (int i = 0; i < 50; ++i)
+        QCOMPARE(rig.cell(i)->text(), cells.at(i));
+    // The wrong answer's marks frame exactly the cells that show the symbol,
+    // and the box counts just as many.
+    rig.c<QLineEdit>("txtAntwoord")->clear();
+    const QString symbol = rig.c<QLabel>("lblKwolte")->text();
+    QList<QRect> shown;
+    for (int i = 0; i < 50; ++i) {
+        if (rig.cell(i)->text() == symbol)
+            shown << rig.cell(i)->geometry();
+    }
+    QList<QRect> marked;
+    rig.dialogs.whileOpen([&] { marked = rig.window->cellMarks().marked(); });
+    const QString count = rig.rightAnswer();
+    QVERIFY(rig.answer(rig.wrongAnswer()));
+    QCOMPARE(marked, shown);
+    QCOMPARE(QString::number(shown.size()), count);
+}
+
+// After a wrong answer with a panel open, the panel's options stay whole: the
+// marks lie in front of the cells and behind every panel.
+void TestMainWindow::marksLieUnderOpenPanels_data()
+{
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<QStringList>("panels");
+    QTest::newRow("Kies de muziek") << "imgMuziek2" << QStringList{"fraMuziek"};
+    QTest::newRow("settings") << "imgInstellen"
+                              << QStringList{"fraInstellen", "fraInstellen2", "fraInstellen3", "fraInstellen4"};
+}
+
+void TestMainWindow::marksLieUnderOpenPanels()
+{
+    QFETCH(QString, icon);
+    QFETCH(QStringList, panels);
+    Rig rig(true);  // every cell holds the symbol: every cell is marked
+    QVERIFY(rig.click("cmdStarten"));
+    QVERIFY(rig.click(qPrintable(icon)));
+    QVERIFY(rig.click("txtAntwoord"));  // back to the answer, the panel open
+    QWidget* stage = rig.c("img01")->parentWidget();
+    const CellMarks& marks = rig.window->cellMarks();
+    int covered = 0;
+    QStringList wrong;
+    rig.dialogs.whileOpen([&] {
+        if (!marks.isVisible())
+            return;
+        const QObjectList order = stage->children();  // later children lie in front
+        for (int i = 0; i < 25; ++i) {
+            if (order.indexOf(rig.cell(i)) > order.indexOf(&marks))
+                wrong << rig.cell(i)->objectName() + " in front of the marks";
+        }
+        const QImage shown = stage->grab().toImage();
+        for (const QString& name : panels) {
+            QWidget* panel = rig.window->controls()[name];
+            if (order.indexOf(panel) < order.indexOf(&marks))
+                wrong << name + " behind the marks";
+            for (const QRect& cell : marks.marked()) {
+                // The middle of the frame's left side, where it lies on the panel.
+                const QPoint frame(cell.left() - 3, cell.center().y());
+                if (!panel->geometry().contains(frame))
+                    continue;
+                ++covered;
+                const QColor seen = shown.pixelColor(frame);
+                if (seen.red() > 200 && seen.green() > 90 && seen.green() < 170 && seen.blue() < 60)
+                    wrong << QStringLiteral("orange on %1 at %2,%3").arg(name).arg(frame.x()).arg(frame.y());
+            }
+        }
+    });
+    QVERIFY(rig.answer(QStringLiteral("3")));
+    QVERIFY(marks.marked().isEmpty() || !marks.isVisible());
+    QVERIFY2(covered > 0, "no mark lay under the panel");
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+}
+
+// What a screen reader is told of the exercise screen.
+void TestMainWindow::screenReaderSeesTheGame()
+{
+    installAccessibleControls();
+    Rig rig(true);  // every cell holds the digit 1
+    QVERIFY(rig.settle({"opt4", "opt6"}));
+    QVERIFY(rig.click("cmdStarten"));
+    auto reader = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w); };
+
+    QAccessibleInterface* window = reader(rig.window.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("KWOLTE"));
+
+    // Cells by column and row as shown, from the top left: cell 29 first, 20 last.
+    const QList<std::pair<int, QString>> cells = {
+        {29, "vakje 1, rij 1: 1"}, {25, "vakje 5, rij 1: 1"}, {17, "vakje 1, rij 6: 1"}, {0, "vakje 3, rij 9: 1"},
+        {20, "vakje 5, rij 10: 1"}};
+    for (const auto& [index, name] : cells) {
+        QAccessibleInterface* cell = reader(rig.cell(index));
+        QCOMPARE(cell->role(), QAccessible::StaticText);
+        QCOMPARE(cell->text(QAccessible::Name), name);
+        QVERIFY(cell->state().readOnly);
+        QVERIFY(!cell->state().editable);
+        QVERIFY(!cell->state().focusable);
+        QVERIFY(!cell->textInterface() || !cell->editableTextInterface());
+    }
+
+    // The red symbol is a button named by the question; pressing it says it again.
+    QAccessibleInterface* symbol = reader(rig.c("lblKwolte"));
+    QCOMPARE(symbol->role(), QAccessible::Button);
+    QCOMPARE(symbol->text(QAccessible::Name), QStringLiteral("Hoeveel keer zie je het cijfer één in de gele vakjes?"));
+    QVERIFY(symbol->actionInterface());
+    QVERIFY(symbol->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    const int said = rig.speaker.said.size();
+    symbol->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(rig.speaker.said.size(), said + 1);
+
+    // The icons are named by their tool tip and not described by it again.
+    for (const char* name : {"imgInfo", "imgMuziek", "imgMuziek2", "imgHelp", "imgInstellen", "imgSluiten"}) {
+        QAccessibleInterface* icon = reader(rig.c(name));
+        QCOMPARE(icon->role(), QAccessible::PushButton);
+        QCOMPARE(icon->text(QAccessible::Name), rig.c(name)->toolTip());
+        QCOMPARE(icon->text(QAccessible::Description), QString());
+    }
+
+    // The verdict picture says what it shows.
+    QString verdict;
+    QAccessible::Role verdictRole = QAccessible::NoRole;
+    rig.dialogs.whileOpen([&] {
+        verdict = reader(rig.c("imgControle"))->text(QAccessible::Name);
+        verdictRole = reader(rig.c("imgControle"))->role();
+    });
+    QVERIFY(rig.answer(QStringLiteral("50")));
+    QCOMPARE(verdictRole, QAccessible::Graphic);
+    QCOMPARE(verdict, QStringLiteral("goed"));
+    QVERIFY(rig.answer(QStringLiteral("3")));
+    QCOMPARE(verdict, QStringLiteral("fout"));
+
+    // The answer box is what the child types into, named by its label.
+    QAccessibleInterface* answer = reader(rig.c("txtAntwoord"));
+    QCOMPARE(answer->role(), QAccessible::EditableText);
+    QVERIFY(answer->state().editable);
+    QVERIFY(answer->editableTextInterface());
+    QTest::keyClicks(rig.c("txtAntwoord"), QStringLiteral("12"));
+    QCOMPARE(answer->textInterface()->text(0, 2), QStringLiteral("12"));
+    const auto labelled = answer->relations(QAccessible::Label);
+    QVERIFY(!labelled.isEmpty());
+    QCOMPARE(labelled.first().first->object(), rig.c("lblOpdracht3"));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -30,7 +30,7 @@ design_point() {
   awk -v g="$geometry" -v x="$2" -v y="$3" -v z="$4" 'BEGIN {
     split(g, s, " "); ox = 0; oy = 0
     if (z != 1) {
-      w = int(s[1] / z + 0.5); h = int(s[2] / z + 0.5)
+      w = int(s[1] / z); h = int(s[2] / z)  # Qt rounds the window down to its own pixels
       if (w > 800) ox = int((w - 800) / 2); if (h > 560) oy = int((h - 560) / 2)
     }
     printf "%d %d\n", (ox + x) * z + 0.5, (oy + y) * z + 0.5 }'

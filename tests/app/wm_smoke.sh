@@ -4,12 +4,15 @@
 #    buttons (_MOTIF_WM_HINTS: functions move+resize, decorations border,
 #    resize handles and title, nothing else);
 #  - the name question and the exit question are at least as wide as their
-#    titles as openbox draws them (bold sans 8 pt, plus the frame's margins).
+#    titles as openbox draws them (bold sans 8 pt, plus the frame's margins);
+#  - the main, agreement and goodbye windows, frame and all, fill the screen;
+#    the name question stands in the middle of it.
 # With KWOLTE_SHOT_DIR set, screenshots of each step are left there.
-# Usage: wm_smoke.sh <folder holding kwolte, Beeld, Geluid and Data>
+# Usage: wm_smoke.sh <folder holding kwolte, Beeld, Geluid and Data> [zoom, 1 by default]
 set -euo pipefail
 scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
 app_dir=$1
+zoom=${2:-1}
 if [ -z "${KWOLTE_WM_SMOKE_INNER:-}" ]; then
   export KWOLTE_WM_SMOKE_INNER=1
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
@@ -40,7 +43,7 @@ rm -f "$work/Data/scores1.dat"
 cd "$work"
 unset QT_QPA_PLATFORM
 export SDL_AUDIODRIVER=dummy
-export KWOLTE_ZOOM=1  # the design's own size, which the checks below measure
+export KWOLTE_ZOOM=$zoom
 ./kwolte &
 pid=$!
 
@@ -93,6 +96,12 @@ window_of_pid() {  # window_of_pid <name pattern>
 name=$(wait_for "the name question" window_of_pid '^JE NAAM IS \.\.\.$')
 shot name-question
 expect_whole_title "name question" "$name"
+read -r nx ny nw nh < <(outer_geometry "$name")
+size=$(screen_size)
+echo "name question: ${nw}x${nh} at $nx,$ny, frame and all"
+# Qt places the box, the window manager puts its frame around it: half a title bar off at most.
+[ $(( (2 * nx + nw - ${size%x*}) ** 2 )) -le 4 ] && [ $(( (2 * ny + nh - ${size#*x}) ** 2 )) -le 900 ] ||
+  fail "the name question is not in the middle of the screen"
 xdotool windowfocus --sync "$name" type --delay 20 'Robot'
 sleep 0.3
 xdotool key Return
@@ -101,14 +110,17 @@ main=$(wait_for "the main window" main_window)
 sleep 1
 echo "main window: $main, $(xdotool getwindowgeometry "$main" | tr '\n' ' ')"
 expect_no_buttons "main window" "$main"
+expect_fills_screen "main window" "$main"
 shot main
 
 # The info icon: the agreement window in place of the main window.
 xdotool windowactivate --sync "$main"
 sleep 0.3
-xdotool mousemove --window "$main" 44 525 click 1  # the middle of the info icon
+click_design "$main" 44 525 "$zoom"  # the middle of the info icon
 agreement=$(wait_for "the agreement window" window_of_pid 'ZELMOT')
 expect_no_buttons "agreement window" "$agreement"
+sleep 0.5
+expect_fills_screen "agreement window" "$agreement"
 shot agreement
 xdotool windowfocus --sync "$agreement" key alt+a
 main=$(wait_for "the main window again" main_window)
@@ -117,7 +129,7 @@ sleep 0.5
 # The exit icon, then "Nee" in the question.
 xdotool windowactivate --sync "$main"
 sleep 0.3
-xdotool mousemove --window "$main" 285 525 click 1
+click_design "$main" 285 525 "$zoom"
 question=$(wait_for "the exit question" window_of_pid '^EINDE van KWOLTE\.$')
 shot exit-question
 expect_whole_title "exit question" "$question"
@@ -125,6 +137,8 @@ xdotool windowfocus --sync "$question" key alt+n
 
 goodbye=$(wait_for "the goodbye window" window_of_pid '^  KWOLTE\.$')
 expect_no_buttons "goodbye window" "$goodbye"
+sleep 0.5
+expect_fills_screen "goodbye window" "$goodbye"
 shot goodbye
 
 for _ in $(seq 1 100); do

@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QWindow>
 #include <QtGui/private/qhighdpiscaling_p.h>
+#include <QtWidgets/private/qwidget_p.h>
 
 namespace kwolte {
 
@@ -377,6 +378,10 @@ private:
 QAccessibleInterface* makeInterface(const QString& className, QObject* object)
 {
     if (!object || !object->isWidgetType())
+        return nullptr;
+    // A widget on its way out still sends events that ask for it; an
+    // interface made then would outlive it in Qt's cache.
+    if (QWidgetPrivate::get(static_cast<QWidget*>(object))->data.in_destructor)
         return nullptr;
     // Asked once per class from the most derived up: decide at the first
     // question, and leave the rest of a class we do not take to Qt.

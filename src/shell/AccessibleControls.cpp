@@ -4,9 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
-#include <QCheckBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -14,10 +12,8 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QToolButton>
 #include <QWindow>
 #include <QtGui/private/qhighdpiscaling_p.h>
 #include <QtWidgets/private/qwidget_p.h>

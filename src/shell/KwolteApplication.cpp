@@ -32,6 +32,8 @@ KwolteApplication::KwolteApplication(int& argc, char** argv) : QApplication(argc
 {
     setApplicationName(QStringLiteral("kwolte"));
     setOrganizationName(QStringLiteral("kwolte"));
+    // The menu entry these windows belong to (docks, task bars, Wayland).
+    setDesktopFileName(QStringLiteral("be.zelmot.kwolte"));
     installDutchTranslations(m_qtDutch);
     installFontSubstitutes();
     installAccessibleControls();

@@ -89,16 +89,21 @@ start_from_elsewhere() {
 
 echo "== cmake --install"
 prefix=$scratch/prefix
-cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 check "bin/kwolte" test -x "$prefix/bin/kwolte"
-module=$(ls "$prefix"/lib*/kwolte/*kwolte_audio*.so 2>/dev/null | head -n 1 || true)
-check "the audio module in lib/kwolte" test -n "$module"
+module=$(ls "$prefix"/lib*/kwolte/*kwolte_audio*.so "$prefix"/lib/*/kwolte/*kwolte_audio*.so 2>/dev/null | head -n 1 || true)
+check "the audio module in lib[/<arch>]/kwolte" test -n "$module"
+check "the program and the module are stripped" \
+  bash -c "! file '$prefix/bin/kwolte' '$module' | grep -q 'not stripped'"
 for f in Beeld/sneeuwman.gif Beeld/winter0.gif Geluid/goed.wav Geluid/cooleys.mid Data/Help.txt; do
   check "share/kwolte/$f" test -f "$prefix/share/kwolte/$f"
 done
 check "no top ten shipped" test ! -e "$prefix/share/kwolte/Data/scores1.dat"
 check "desktop entry" test -f "$prefix/share/applications/be.zelmot.kwolte.desktop"
 check "AppStream metainfo" test -f "$prefix/share/metainfo/be.zelmot.kwolte.metainfo.xml"
+check "man page share/man/man6/kwolte.6.gz" gzip -t "$prefix/share/man/man6/kwolte.6.gz"
+check "share/doc/kwolte: copyright, changelog.gz" \
+  bash -c "head -n 1 '$prefix/share/doc/kwolte/copyright' | grep -q copyright-format && gzip -t '$prefix/share/doc/kwolte/changelog.gz'"
 for size in 16 32 48 64 128 256; do
   icon=$prefix/share/icons/hicolor/${size}x${size}/apps/kwolte.png
   check "icon ${size}x${size}" test "$(png_size "$icon" 2>/dev/null)" = "${size}x${size}"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Kwolte as parents get it: builds the .deb, installs it with apt-get, plays one
-# exercise as an ordinary user from a read-only folder that has nothing to do
-# with the game, leaves through the top ten, and removes the package again.
+# Kwolte as parents get it: builds the .deb, checks it as Debian (lintian) and
+# the software centres (appstreamcli compose) would, installs it with apt-get,
+# plays one exercise as an ordinary user from a read-only folder that has
+# nothing to do with the game, started as the menu starts it (with a startup
+# notification), leaves through the top ten, and removes the package again.
 #
 # Run as root on Debian 12 (CI does, after the normal tests). It changes the
 # machine: it installs and removes the package kwolte and may create the user
@@ -20,10 +22,11 @@ starten_button=(380 32)
 
 # --- The part that runs on the virtual display (xvfb-run calls it) -------------
 if [ "${1:-}" = --drive ]; then
-  user=$2 home=$3 work=$4 out=$5
-  pid=""
+  user=$2 home=$3 work=$4 out=$5 wm_class=$6
+  pid="" xev_pid=""
   # The program always ends: politely first, SIGKILL as the last resort.
   end_program() {
+    [ -n "$xev_pid" ] && kill "$xev_pid" 2>/dev/null
     [ -n "$pid" ] || return 0
     kill "$pid" 2>/dev/null && sleep 1
     kill -KILL "$pid" 2>/dev/null || true
@@ -31,12 +34,19 @@ if [ "${1:-}" = --drive ]; then
   trap end_program EXIT
   fail() { echo "FAIL: $*"; exit 1; }
 
+  # What the root window hears: the windows mapped, and the startup
+  # notification's messages (sent to the root window).
+  xev -root -event property -event substructure >"$out/xev.log" 2>&1 &
+  xev_pid=$!
+  sleep 0.5
   uid=$(id -u "$user") gid=$(id -g "$user")
   cd "$work" || fail "cannot enter the working folder $work"
+  # Started as a menu starts it, with a startup notification of its own.
   # setpriv and env replace themselves, so $! is the program's own process id.
   setpriv --reuid="$uid" --regid="$gid" --init-groups \
     env -i HOME="$home" USER="$user" LOGNAME="$user" PATH=/usr/bin:/bin LANG=C.UTF-8 \
-    DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy /usr/bin/kwolte --zoom=1 >"$out/kwolte.log" 2>&1 &
+    DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy DESKTOP_STARTUP_ID="kwolte-ouder-$$_TIME0" \
+    /usr/bin/kwolte --zoom=1 >"$out/kwolte.log" 2>&1 &
   pid=$!
   echo "started /usr/bin/kwolte as $user from $work (process $pid)"
 
@@ -86,6 +96,23 @@ if [ "${1:-}" = --drive ]; then
     grep -q 'Icon (48 x 48)' <<<"$icons" || bare="$bare $w"
   done
   if [ -z "$bare" ]; then echo "PASS: every window carries the program's icon"; else echo "FAIL: windows without the icon:$bare"; fi
+  # The windows belong to the menu entry: their class is its StartupWMClass.
+  strangers=""
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    class=$(xprop -id "$w" WM_CLASS 2>/dev/null | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
+    [ -n "$wm_class" ] && [ "$class" = "$wm_class" ] || strangers="$strangers $w:${class:-none}"
+  done
+  if [ -z "$strangers" ]; then echo "PASS: every window's WM_CLASS is the entry's StartupWMClass ($wm_class)"
+  else echo "FAIL: windows whose class is not StartupWMClass=${wm_class:-(none)}:$strangers"; fi
+  # The startup notification ends (the launcher's busy cursor goes) once the
+  # first window is on screen: its message comes after the first window mapped.
+  mapped=$(grep -n -m 1 '^MapNotify' "$out/xev.log" | cut -d: -f1)
+  ended=$(grep -n -m 1 '_NET_STARTUP_INFO_BEGIN' "$out/xev.log" | cut -d: -f1)
+  if [ -n "$mapped" ] && [ -n "$ended" ] && [ "$ended" -gt "$mapped" ]; then
+    echo "PASS: the startup notification was completed after the first window showed"
+  else
+    echo "FAIL: no startup notification message after the first window showed (map at line ${mapped:-none}, message at line ${ended:-none} of xev's log)"
+  fi
   answer "the name question" '^JE NAAM IS \.\.\.$' type --delay 30 'Ouder'
   xdotool key Return
   sleep 1
@@ -163,6 +190,10 @@ command -v xprop >/dev/null || tools+=(x11-utils)
 [ -x /usr/bin/import ] || tools+=(imagemagick)
 command -v dpkg-shlibdeps >/dev/null || tools+=(dpkg-dev)
 command -v file >/dev/null || tools+=(file)  # CPack finds the programs to scan with it
+command -v lintian >/dev/null || tools+=(lintian)
+command -v xev >/dev/null || tools+=(x11-utils)
+command -v appstreamcli >/dev/null || tools+=(appstream)
+[ -x /usr/libexec/appstreamcli-compose ] || tools+=(appstream-compose)
 if [ ${#tools[@]} -gt 0 ]; then
   apt-get update -qq && apt-get install -y -qq --no-install-recommends "${tools[@]}" >/dev/null \
     || fatal "cannot install the test tools: ${tools[*]}"
@@ -175,8 +206,32 @@ rm -f "$build"/kwolte_*.deb
 (cd "$build" && cpack -G DEB >"$scratch/cpack.log" 2>&1) || { cat "$scratch/cpack.log"; fatal "cpack failed"; }
 deb=$(ls "$build"/kwolte_*.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || fatal "cpack made no kwolte_*.deb"
-pass "package built: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB"
+pass "package built: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB, $(dpkg-deb -f "$deb" Installed-Size) KiB installed"
 echo "   Depends: $(dpkg-deb -f "$deb" Depends)"
+
+echo "== Checking it as Debian and the software centres do"
+# lintian at its default level: no error and no warning.
+lintian --fail-on error,warning "$deb" 2>&1 | grep -v 'root privileges is not recommended' >"$scratch/lintian.log"
+lintian_status=${PIPESTATUS[0]}
+sed 's/^/   /' "$scratch/lintian.log"
+check "lintian finds no error and no warning" test "$lintian_status" -eq 0
+check "no maintainer scripts (nothing for apt-get remove to leave behind)" \
+  bash -c "! dpkg-deb --ctrl-tarfile '$deb' | tar -t | grep -q -E '(pre|post)(inst|rm)\$'"
+# appstreamcli compose reads the unpacked package as a software centre's
+# catalogue is made: the component with its icons, and not one hint.
+dpkg-deb -x "$deb" "$scratch/unpacked"
+appstreamcli compose --no-net --origin=kwolte --result-root="$scratch/catalogue" \
+  --hints-dir="$scratch/catalogue/hints" "$scratch/unpacked" >"$scratch/compose.log" 2>&1
+compose_status=$?
+catalogue=$scratch/catalogue/usr/share/swcatalog
+check "appstreamcli compose succeeds" test "$compose_status" -eq 0
+check "the catalogue holds the component be.zelmot.kwolte" \
+  bash -c "zcat '$catalogue'/xml/kwolte.xml.gz | grep -q '<id>be.zelmot.kwolte</id>'"
+check "the catalogue has the icon at 64x64 and 128x128" \
+  test -s "$catalogue/icons/kwolte/64x64/be.zelmot.kwolte.png" -a -s "$catalogue/icons/kwolte/128x128/be.zelmot.kwolte.png"
+check "appstreamcli compose gives no hints" \
+  bash -c "sed -n '/^- Unit:/,\$p' '$scratch/catalogue/hints/kwolte.hints.yaml' | grep -q '^  Hints: \[\]\$'"
+[ "$compose_status" -eq 0 ] || sed 's/^/   /' "$scratch/compose.log"
 
 echo "== Installing it as a parent would"
 if dpkg-query -W -f='${Status}' kwolte 2>/dev/null | grep -q 'install ok installed'; then
@@ -195,6 +250,8 @@ check "the desktop entry is installed" test -f /usr/share/applications/be.zelmot
 check "the icon is in the hicolor theme" test -f /usr/share/icons/hicolor/48x48/apps/kwolte.png
 check "a General MIDI soundfont came with it" test -e /usr/share/sounds/sf2/default-GM.sf2 -o -e /usr/share/sounds/sf2/TimGM6mb.sf2
 check "kwolte --version answers without a display" bash -c 'env -u DISPLAY /usr/bin/kwolte --version | grep -q "^kwolte "'
+check "man kwolte finds the manual page" bash -c 'man -w kwolte | grep -q "/usr/share/man/man6/kwolte.6.gz"'
+wm_class=$(sed -n 's/^StartupWMClass=//p' /usr/share/applications/be.zelmot.kwolte.desktop)
 
 echo "== Playing as an ordinary user"
 if ! id "$user" >/dev/null 2>&1; then
@@ -215,7 +272,7 @@ out=$scratch/out
 mkdir -p "$out"
 chmod 777 "$out"
 
-xvfb-run -a -s "-screen 0 1280x1024x24 -ac" bash "$script" --drive "$user" "$home" "$work" "$out" \
+xvfb-run -a -s "-screen 0 1280x1024x24 -ac" bash "$script" --drive "$user" "$home" "$work" "$out" "$wm_class" \
   >"$scratch/drive.log" 2>&1
 drive_status=$?
 sed -n '/^\(PASS\|FAIL\)/!s/^/   /;p' "$scratch/drive.log"
@@ -247,9 +304,11 @@ apt-get remove -y -qq kwolte >"$scratch/remove.log" 2>&1 || { tail -n 20 "$scrat
 check "/usr/bin/kwolte is gone" test ! -e /usr/bin/kwolte
 check "/usr/share/kwolte is gone" test ! -e /usr/share/kwolte
 check "the desktop entry is gone" test ! -e /usr/share/applications/be.zelmot.kwolte.desktop
-# Leave no trace: dpkg remembers a removed package until it is purged.
-apt-get purge -y -qq kwolte >/dev/null 2>&1
-check "dpkg forgot the package after a purge" bash -c '! dpkg-query -W kwolte >/dev/null 2>&1'
+check "the manual page is gone" test ! -e /usr/share/man/man6/kwolte.6.gz
+# Nothing for a purge to do: no "rc" record stays behind.
+check "dpkg keeps no record of the package after apt-get remove" bash -c '! dpkg-query -W kwolte >/dev/null 2>&1'
+# What the README says: each user's top ten stays until it is removed by hand.
+check "the user's top ten stays in $home/.local/share/kwolte" test -d "$home/.local/share/kwolte"
 
 if [ "$failures" -eq 0 ]; then
   echo "RESULT: PASS"

@@ -4,7 +4,7 @@
 #       P/bin/kwolte, P/lib[/<arch>]/kwolte/<audio module>, P/share/kwolte/{Beeld,Geluid,Data/Help.txt},
 #       the desktop entry, the AppStream metainfo, the icon in the hicolor theme,
 #       the man page and share/doc/kwolte (copyright, changelog, the agreement).
-#   cpack -G DEB  (in build/)   kwolte_<version>_<arch>.deb with that layout under /usr
+#   cpack -G DEB  (in build/)   kwolte_<version>_<arch>.deb with that layout under /usr, and lintian's overrides (packaging/lintian)
 #   cpack -G TGZ  (in build/)   the portable folder: kwolte beside Beeld, Geluid, Data
 #                               and the module, as build/kwolte/ holds them
 # The portable layout is a component of its own that a plain install leaves out.
@@ -103,6 +103,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-translations-l10n, fonts-liberation2, timgm6mb-soundfont | fluid-soundfont-gm | sf2-soundfont-gm")
 
 # Each generator packs its own layout.
+set(CPACK_KWOLTE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/CPackPerGenerator.cmake)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_ARCHIVE_PORTABLE_FILE_NAME kwolte-${PROJECT_VERSION}-portable)

@@ -6,6 +6,7 @@
 #include "ImageBox.h"
 #include "Pictures.h"
 #include "Stage.h"
+#include "StayMaximised.h"
 #include "Twips.h"
 
 #include <QFile>
@@ -76,6 +77,7 @@ AgreementWindow::AgreementWindow(Desktop& desktop, const MakerAddresses& maker, 
 {
     setObjectName(QStringLiteral("frmGebruik"));
     keepTitleBarButtonsAway(this);
+    StayMaximised::keep(this);
     setWindowTitle(QStringLiteral("   ZELMOT - Uw partner in educatieve software"));
     setBackColour(this, LightGrey);
     resize(pxSize(16020, 10110));

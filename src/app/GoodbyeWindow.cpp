@@ -6,6 +6,7 @@
 #include "ImageBox.h"
 #include "Pictures.h"
 #include "Stage.h"
+#include "StayMaximised.h"
 #include "Twips.h"
 
 #include <QImageReader>
@@ -50,6 +51,7 @@ GoodbyeWindow::GoodbyeWindow(const AppPaths& paths, const QString& strNaam, Desk
 {
     setObjectName(QStringLiteral("frmEinde"));
     keepTitleBarButtonsAway(this);
+    StayMaximised::keep(this);
     setWindowTitle(QStringLiteral("-"));
     setBackColour(this, LightGrey);
     resize(pxSize(15630, 10905));

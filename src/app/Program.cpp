@@ -15,6 +15,8 @@
 #include "SoundEffects.h"
 #include "TopTenWindow.h"
 
+#include <QPointer>
+
 // Resources compiled into a static library must be pulled in by name.
 static void initResources()
 {
@@ -45,7 +47,7 @@ Program::Program(ProgramServices services)
       m_goodbye([this] { return new GoodbyeWindow(m_s.paths, m_player.name, m_s.desktop); }),
       m_help([this] {
           auto* w = new HelpWindow(m_s.paths);
-          connect(w, &HelpWindow::closeRequested, this, [this] { m_help.close(); });
+          connect(w, &HelpWindow::closeRequested, this, &Program::closeHelp);
           return w;
       }),
       m_agreement([this] {
@@ -137,17 +139,39 @@ void Program::showHelp()
     m_help.show();
 }
 
-void Program::surfaceClick() { m_help.close(); }
+void Program::surfaceClick() { closeHelp(); }
+
+// However it goes, the keyboard goes back to the main window, to the control
+// that had it there; no window manager is needed for that.
+void Program::closeHelp()
+{
+    if (!m_help.isOpen())
+        return;
+    m_help.close();
+    if (m_main.isOpen() && m_main.window()->isVisible())
+        m_main.window()->activateWindow();
+}
 
 void Program::exitSequence()
 {
     if (m_exiting)
         return;  // the question is already open
     m_exiting = true;
+    // The clock waits while the child answers; a question closed without an
+    // answer (Escape, the title bar) was a mistake: the game goes on as it was.
+    QPointer<MainWindow> main = m_main.window();
+    if (main)
+        main->series().pauseCountdown(Series::ExitQuestion);
     const BoxAnswer answer =
-        m_s.dialogs.message(m_main.window(), QStringLiteral("Wil je de 10 hoogste scores zien ?"),
+        m_s.dialogs.message(main, QStringLiteral("Wil je de 10 hoogste scores zien ?"),
                             QStringLiteral("EINDE van ") + AppTitle + QStringLiteral("."), BoxIcon::Information,
                             BoxButtons::YesNo);
+    if (answer == BoxAnswer::Cancelled) {
+        if (main)
+            main->series().resumeCountdown(Series::ExitQuestion);
+        m_exiting = false;
+        return;
+    }
     if (answer == BoxAnswer::Yes) {
         m_topTen.show();
     } else {

@@ -60,6 +60,7 @@ public:
     void akkoord();
     void showHelp();
     void surfaceClick();
+    void closeHelp();
     void exitSequence();
     void topTenClosed();
 

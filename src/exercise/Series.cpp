@@ -25,14 +25,15 @@ void Series::reset()
     stopCountdown();
 }
 
-const Grid& Series::nextExercise()
+const Grid& Series::nextExercise(CountdownStart start)
 {
     m_sneeuw = nextSneeuw(m_sneeuw);
     const bool timed = m_settings.timed;
     m_countdown.setUp(bar().max, timed);
-    m_paused = false;
-    if (timed)
-        m_timer.start();
+    m_counting = timed && start == CountdownStart::Now;
+    m_waiting = timed && start == CountdownStart::AfterQuestion;
+    m_timer.stop();  // a new count starts a whole second
+    runWhenFree();
     m_grid = GridBuilder::build(m_random, m_settings.symbols, cellCount());
     return m_grid;
 }
@@ -61,30 +62,46 @@ void Series::countdownTick()
     Q_EMIT countdownChanged(m_countdown.value());
     if (result == Countdown::Tick::TimeUp) {
         m_timer.stop();
+        m_counting = false;
         Q_EMIT timeUp();
     }
+}
+
+void Series::questionSaid()
+{
+    if (!m_waiting)
+        return;
+    m_waiting = false;
+    m_counting = true;
+    runWhenFree();
 }
 
 void Series::stopCountdown()
 {
     m_timer.stop();
-    m_paused = false;
+    m_counting = false;
+    m_waiting = false;
 }
 
-void Series::pauseCountdown()
+void Series::pauseCountdown(Hold why)
 {
-    if (!m_timer.isActive())
-        return;
-    m_timer.stop();
-    m_paused = true;
+    m_holds |= why;
+    runWhenFree();
 }
 
-void Series::resumeCountdown()
+void Series::resumeCountdown(Hold why)
 {
-    if (!m_paused)
-        return;
-    m_paused = false;
-    m_timer.start();
+    m_holds &= ~unsigned(why);
+    runWhenFree();
+}
+
+// A held countdown goes on where it stood, a whole second after it goes on.
+void Series::runWhenFree()
+{
+    if (!m_counting || m_holds)
+        m_timer.stop();
+    else if (!m_timer.isActive())
+        m_timer.start();
 }
 
 } // namespace kwolte

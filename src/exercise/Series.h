@@ -14,6 +14,10 @@ class RandomSource;
 // What started an answer check.
 enum class CheckCause { Button, TimeUp };
 
+// When a timed exercise's countdown starts: with the exercise, or once its
+// spoken question has been said (questionSaid()).
+enum class CountdownStart { Now, AfterQuestion };
+
 // The outcome of one answer check.
 struct Verdict {
     bool right = false;
@@ -42,17 +46,24 @@ public:
     // A new series on the start screen: draws the start picture and the first
     // exercise picture, takes the level, clears score and count, stops the countdown.
     void reset();
-    // Builds the next exercise and, in timed mode, starts its countdown.
-    const Grid& nextExercise();
+    // Builds the next exercise and, in timed mode, sets up its countdown and
+    // starts it as asked.
+    const Grid& nextExercise(CountdownStart start = CountdownStart::Now);
+    // The question of the exercise on screen has been said: a countdown that
+    // waited for it starts. Nothing else changes anything.
+    void questionSaid();
     // Judges the answer to the exercise on screen; the countdown stops first.
     Verdict check(const QString& answer, CheckCause cause);
 
     // The countdown's timer handler (tmrTijd2): one second passed.
     void countdownTick();
     void stopCountdown();
-    // While the window is out of sight the countdown waits where it stood.
-    void pauseCountdown();
-    void resumeCountdown();
+    // Reasons for the countdown to wait where it stands; it goes on when none
+    // is left. Nobody can answer while the window is out of sight, nor while
+    // the exit question is open.
+    enum Hold : unsigned { OutOfSight = 1u << 0, ExitQuestion = 1u << 1 };
+    void pauseCountdown(Hold why = OutOfSight);
+    void resumeCountdown(Hold why = OutOfSight);
 
     int score() const { return m_score; }
     int level() const { return m_level; }
@@ -66,6 +77,8 @@ public:
     Countdown::Bar bar() const { return Countdown::barFor(m_level != 2); }
     QTimer& countdownTimer() { return m_timer; }
     bool countdownRunning() const { return m_timer.isActive(); }
+    // Set up and waiting for the question to be said.
+    bool countdownWaiting() const { return m_waiting; }
 
 Q_SIGNALS:
     // The bar's new value after a tick.
@@ -85,7 +98,11 @@ private:
     int m_winter = 1;
     int m_sneeuw = 1;
     bool m_ticking = false;
-    bool m_paused = false;
+    bool m_counting = false;  // started and not stopped: runs unless held
+    bool m_waiting = false;   // set up, waiting for the question
+    unsigned m_holds = 0;
+
+    void runWhenFree();
 };
 
 } // namespace kwolte

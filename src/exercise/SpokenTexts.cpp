@@ -63,8 +63,8 @@ QString wrong(int count)
     if (count == 0)
         return QStringLiteral("Jammer, er waren er geen.");
     if (count == 1)
-        return QStringLiteral("Jammer, het was er één.");
-    return QStringLiteral("Jammer, het waren er ") + numberWord(count) + QLatin1Char('.');
+        return QStringLiteral("Jammer, er was er maar één.");
+    return QStringLiteral("Jammer, er waren er ") + numberWord(count) + QLatin1Char('.');
 }
 
 QString forEspeak(const QString& sentence)

@@ -18,9 +18,9 @@ QString question(const QString& symbol);
 // "Goed zo!"
 QString right();
 
-// "Jammer, het waren er zes." for a count of 2 and more, "Jammer, het was er
-// één." for 1 and "Jammer, er waren er geen." for 0 (the game's count is never
-// 0; the sentence is there so no count is left unsaid).
+// "Jammer, er waren er zes." for a count of 2 and more, "Jammer, er was er
+// maar één." for 1 and "Jammer, er waren er geen." for 0 (the game's count is
+// never 0; the sentence is there so no count is left unsaid).
 QString wrong(int count);
 
 // A whole number 0..99 in Dutch words: "nul", "één", "twee", ..., "twaalf",

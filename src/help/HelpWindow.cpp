@@ -1,5 +1,6 @@
 #include "HelpWindow.h"
 
+#include "DesktopClose.h"
 #include "Dialogs.h"
 #include "HelpText.h"
 #include "ImageBox.h"
@@ -8,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -123,16 +125,21 @@ void HelpWindow::clickEinde()
     Q_EMIT closeRequested();
 }
 
-void HelpWindow::closeEvent(QCloseEvent* event)
+// Escape, Alt+F4 and the title bar's close ask for what Sluiten does, shown
+// or not: a child must never be left with a window that will not go.
+void HelpWindow::keyPressEvent(QKeyEvent* event)
 {
-    // The window has no close button; a desktop close request (Alt+F4) counts as
-    // Sluiten only while Sluiten is there to press.
-    if (m_cmdEinde->isHidden()) {
-        event->ignore();
+    if (event->matches(QKeySequence::Cancel)) {
+        clickEinde();
         return;
     }
-    clickEinde();
-    event->accept();
+    QWidget::keyPressEvent(event);
+}
+
+void HelpWindow::closeEvent(QCloseEvent* event)
+{
+    if (!divertDesktopClose(event, [this] { clickEinde(); }))
+        QWidget::closeEvent(event);
 }
 
 } // namespace kwolte

@@ -19,8 +19,8 @@ class ImageBox;
 // text starts again from the bottom and the button stays.
 //
 // The constructor is the window's Load: it runs the opening sequence and starts
-// the scroll. Closing is the window registry's work: Sluiten (and a desktop close
-// request once Sluiten is shown) stops the scroll and asks for it with
+// the scroll. Closing is the window registry's work: Sluiten, Escape and the
+// desktop's close (Alt+F4, the title bar) stop the scroll and ask for it with
 // closeRequested().
 class HelpWindow : public QWidget {
     Q_OBJECT
@@ -42,6 +42,7 @@ Q_SIGNALS:
     void closeRequested();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -16,6 +16,7 @@
 #include "Pictures.h"
 #include "SpokenTexts.h"
 #include "Stage.h"
+#include "StayMaximised.h"
 #include "TickGuard.h"
 #include "Twips.h"
 
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -48,6 +50,7 @@ MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& ra
 {
     setObjectName(QStringLiteral("frmKwolte"));
     keepTitleBarButtonsAway(this);
+    StayMaximised::keep(this);
     setWindowTitle(QStringLiteral("- "));
     setBackColour(this, L::BackColour);
     resize(pxSize(L::DesignWidth, L::DesignHeight));
@@ -91,7 +94,7 @@ MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& ra
     control<QLabel>("lblOpdracht3")->setBuddy(m_txtAntwoord);
     // A click on the red symbol says the question again: to a screen reader
     // it is a button.
-    connect(control<ClickableLabel>("lblKwolte"), &ClickableLabel::clicked, this, &MainWindow::speakQuestion);
+    connect(control<ClickableLabel>("lblKwolte"), &ClickableLabel::clicked, this, [this] { speakQuestion(true); });
     setAccessibleRole(m_lblKwolte, QAccessible::Button);
     setAccessibleName(AppTitle);  // the caption scrolls; the window's name stays
 
@@ -257,14 +260,16 @@ void MainWindow::volgendeOefening()
     m_imgControle->hide();
     m_marks->clear();
 
-    const Grid& grid = m_series.nextExercise();
+    // With the sounds on the clock waits until the question has been said.
+    const Grid& grid =
+        m_series.nextExercise(m_settings.sounds ? CountdownStart::AfterQuestion : CountdownStart::Now);
     m_img02->setPicture(picture(QStringLiteral("sneeuw%1.jpg").arg(m_series.sneeuw())));
     m_img02->show();
 
     const Countdown::Bar bar = m_series.bar();
     m_prgBar1->setMaximum(bar.max);
     m_prgBar1->resize(px(bar.widthTwips), m_prgBar1->height());
-    if (m_series.countdownRunning()) {
+    if (m_series.countdownRunning() || m_series.countdownWaiting()) {
         m_prgBar1->setValue(m_prgBar1->minimum());
         m_prgBar1->show();
     }
@@ -284,15 +289,28 @@ void MainWindow::volgendeOefening()
 
     m_txtAntwoord->setEnabled(true);
     m_txtAntwoord->setFocus();
-    speakQuestion();
+    speakQuestion(false);
 }
 
-// For children who cannot read yet; only with the sounds on, and never a
-// reason to wait.
-void MainWindow::speakQuestion()
+// For children who cannot read yet; only with the sounds on. A new question
+// waits until the verdict before it has been said; the red symbol says it
+// again at once. The clock of a timed exercise starts when the question has
+// been said to its end (at once where nothing can be said); a later saying
+// leaves the clock alone.
+void MainWindow::speakQuestion(bool again)
 {
-    if (m_settings.sounds)
-        m_speaker.say(SpokenTexts::question(m_lblKwolte->text()));
+    if (!m_settings.sounds)
+        return;
+    const QString question = SpokenTexts::question(m_lblKwolte->text());
+    const unsigned asked = ++m_questionsAsked;  // only the latest saying counts
+    Speaker::Over said = [window = QPointer<MainWindow>(this), asked] {
+        if (window && window->m_questionsAsked == asked)
+            window->m_series.questionSaid();
+    };
+    if (again)
+        m_speaker.say(question, std::move(said));
+    else
+        m_speaker.sayNext(question, std::move(said));
 }
 
 // A screen reader names each cell by its place and symbol ("vakje 3, rij 1:
@@ -431,7 +449,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 }
 
 // Nobody can answer while the window is out of sight (behind the agreement
-// window): the countdown waits and goes on where it stood.
+// window, minimised): the countdown waits and goes on where it stood.
 void MainWindow::hideEvent(QHideEvent* event)
 {
     m_series.pauseCountdown();
@@ -442,6 +460,18 @@ void MainWindow::showEvent(QShowEvent* event)
 {
     m_series.resumeCountdown();
     QWidget::showEvent(event);
+}
+
+// Minimised is out of sight too, for the moment until it comes back.
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        if (windowState() & Qt::WindowMinimized)
+            m_series.pauseCountdown();
+        else if (isVisible())
+            m_series.resumeCountdown();
+    }
+    QWidget::changeEvent(event);
 }
 
 } // namespace kwolte

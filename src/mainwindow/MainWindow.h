@@ -70,6 +70,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void connectControls();
@@ -89,7 +90,7 @@ private:
     void openMusicPanel();
     void closeMusicPanel();
     void chooseTune(int index);
-    void speakQuestion();
+    void speakQuestion(bool again);
     void nameForScreenReaders();
     void showControls(std::initializer_list<const char*> names, bool visible);
 
@@ -122,6 +123,7 @@ private:
     QByteArray m_foutWav;
     QTimer m_tmrTitel;
     bool m_titelBusy = false;
+    unsigned m_questionsAsked = 0;
     std::unique_ptr<AnimGif> m_animGif;
 };
 

@@ -71,18 +71,21 @@ QWidget* make(const ControlSpec& row, QWidget* parent)
     }
     case Kind::Button: {
         auto* b = new QPushButton(text, parent);
-        if (row.back != NoColour) {
-            const QColor face(row.back);
-            b->setStyleSheet(
-                QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid #404040;"
-                               " border-radius: 3px; }"
-                               "QPushButton:hover { background-color: %3; }"
-                               "QPushButton:pressed { background-color: %4; }"
-                               "QPushButton:disabled { color: #808080; }"
-                               "QPushButton:focus { border: 2px solid #000000; }")
-                    .arg(face.name(), row.fore != NoColour ? hex(row.fore) : QStringLiteral("#000000"),
-                         face.lighter(110).name(), face.darker(115).name()));
-        }
+        // Enter and the keypad's Enter press the button that has the focus, as
+        // Space does (a plain window has no default button to take them).
+        b->setAutoDefault(true);
+        // The focus is a thick dark-blue frame, plain to see from a child's
+        // seat; the face keeps its place and size under it.
+        const QColor face(row.back != NoColour ? QColor(row.back) : b->palette().color(QPalette::Button));
+        b->setStyleSheet(
+            QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid #404040;"
+                           " border-radius: 3px; padding: 3px; }"
+                           "QPushButton:hover { background-color: %3; }"
+                           "QPushButton:pressed { background-color: %4; }"
+                           "QPushButton:disabled { color: #808080; }"
+                           "QPushButton:focus { border: 4px solid %5; padding: 0px; }")
+                .arg(face.name(), row.fore != NoColour ? hex(row.fore) : QStringLiteral("#000000"),
+                     face.lighter(110).name(), face.darker(115).name(), hex(FocusFrame)));
         return b;
     }
     case Kind::TextBox: {
@@ -113,7 +116,9 @@ QWidget* make(const ControlSpec& row, QWidget* parent)
     case Kind::Icon: {
         auto* t = new QToolButton(parent);
         t->setAutoRaise(true);
-        t->setFocusPolicy(Qt::StrongFocus);
+        // Reached with Tab; a click leaves the keyboard where the child was
+        // typing, so closing what the icon opened gives it back there.
+        t->setFocusPolicy(Qt::TabFocus);
         t->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0px; background: transparent; }"
                                         "QToolButton:focus { border: 2px dotted #000080; }"));
         return t;

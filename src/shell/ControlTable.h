@@ -73,6 +73,9 @@ constexpr QRgb LightGrey = 0xFFE0E0E0u;
 constexpr QRgb Grey = 0xFF808080u;
 } // namespace Colours
 
+// The frame around the button that has the keyboard focus.
+constexpr QRgb FocusFrame = Colours::DarkBlue;
+
 // Fills the window's own surface with its design back colour.
 void setBackColour(QWidget* window, QRgb colour);
 

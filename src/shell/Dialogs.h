@@ -10,7 +10,9 @@ namespace kwolte {
 // exclamation (never the stop sign: the player is a child).
 enum class BoxIcon { Information, Exclamation };
 enum class BoxButtons { Ok, YesNo };
-enum class BoxAnswer { Ok, Yes, No };
+// Cancelled: a Yes/No box closed without either (Escape, the title bar's
+// close); a box with OK alone answers OK however it is closed.
+enum class BoxAnswer { Ok, Yes, No, Cancelled };
 
 // The modal boxes every window uses. Timers keep ticking while one is open.
 // Tests hand windows a recording fake that answers at once. A box is at least

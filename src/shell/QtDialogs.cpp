@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -89,11 +90,33 @@ protected:
 // A box asked for over a part of a window (not a whole window) stands in the
 // middle of that part, inside the screen. Placed when the box is about to be
 // mapped: its size is known by then and it never shows anywhere else first.
+//
+// A question closed with Escape or the title bar's close has been answered
+// neither way: QMessageBox would take it for "No".
 class PlacedMessageBox : public QMessageBox {
 public:
     explicit PlacedMessageBox(QWidget* parent) : QMessageBox(parent) {}
+    bool cancellable = false;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (cancellable && event->matches(QKeySequence::Cancel)) {
+            done(QMessageBox::Cancel);
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (!cancellable) {
+            QMessageBox::closeEvent(event);
+            return;
+        }
+        event->accept();
+        done(QMessageBox::Cancel);
+    }
+
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
@@ -126,6 +149,7 @@ BoxAnswer QtDialogs::message(QWidget* parent, const QString& text, const QString
     if (buttons == BoxButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
+        box.cancellable = true;
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
@@ -135,8 +159,13 @@ BoxAnswer QtDialogs::message(QWidget* parent, const QString& text, const QString
     const int pressed = box.exec();
     qCDebug(lcBoxes).noquote() << "closed" << title;
     giveBackFocus(parent);
-    if (buttons == BoxButtons::YesNo)
-        return pressed == QMessageBox::Yes ? BoxAnswer::Yes : BoxAnswer::No;
+    if (buttons == BoxButtons::YesNo) {
+        switch (pressed) {
+        case QMessageBox::Yes: return BoxAnswer::Yes;
+        case QMessageBox::No: return BoxAnswer::No;
+        default: return BoxAnswer::Cancelled;
+        }
+    }
     return BoxAnswer::Ok;
 }
 

@@ -7,6 +7,7 @@ namespace kwolte {
 
 Q_LOGGING_CATEGORY(lcBoxes, "kwolte.boxes", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcFocus, "kwolte.focus", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcWindows, "kwolte.windows", QtWarningMsg)
 
 void traceFocus()
 {

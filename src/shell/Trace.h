@@ -8,9 +8,11 @@ namespace kwolte {
 // rules; silent unless asked, e.g.
 //     QT_LOGGING_RULES="kwolte.*.debug=true" kwolte
 // kwolte.boxes: every box shown (title and text) and closed;
-// kwolte.focus: every move of the keyboard focus.
+// kwolte.focus: every move of the keyboard focus;
+// kwolte.windows: a minimised window brought back.
 Q_DECLARE_LOGGING_CATEGORY(lcBoxes)
 Q_DECLARE_LOGGING_CATEGORY(lcFocus)
+Q_DECLARE_LOGGING_CATEGORY(lcWindows)
 
 // Reports focus moves on kwolte.focus as "focus <object name>".
 void traceFocus();

@@ -26,5 +26,5 @@ public:
 // The one symbol the audio module exports. Its name changes with the interface
 // above, so a module left over from an older build is not found (the program is
 // silent) instead of being called through the wrong table.
-extern "C" kwolte::AudioBackend* kwolte_create_audio_backend_2();
+extern "C" kwolte::AudioBackend* kwolte_create_audio_backend_3();
 using KwolteCreateAudioBackend = kwolte::AudioBackend* (*)();

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <chrono>
 #include <climits>
 #include <cstring>
 
@@ -65,39 +66,86 @@ EspeakSpeaker::~EspeakSpeaker()
     }
 }
 
-void EspeakSpeaker::say(const QString& sentence)
+void EspeakSpeaker::say(const QString& sentence, Over over)
 {
     if (sentence.isEmpty()) {
         stop();
+        if (over)
+            over();
         return;
     }
+    queue(sentence, std::move(over), true);
+}
+
+void EspeakSpeaker::sayNext(const QString& sentence, Over over)
+{
+    if (sentence.isEmpty()) {
+        if (over)
+            over();
+        return;
+    }
+    queue(sentence, std::move(over), false);
+}
+
+void EspeakSpeaker::queue(const QString& sentence, Over over, bool cut)
+{
     // The device is opened here, on the interface thread, as for the effects;
     // the worker only ever sees an open device.
-    if (!m_device || !m_device->ready())
+    if (!m_device || !m_device->ready()) {
+        if (over)
+            over();
         return;
+    }
+    std::vector<Over> dropped;
     {
         // No mixer call here: the mixer's lock can be held for a while by
         // the audio thread (a tune being synthesised), and say() never waits.
+        // The worker halts what it is saying when it sees the cut.
         std::lock_guard<std::mutex> guard(m_mutex);
-        ++m_request;
-        m_pending = sentence;
-        m_hasPending = true;
+        if (cut) {
+            ++m_request;
+            dropped = takeWaiting();
+        }
+        m_waiting.push_back({sentence, std::move(over)});
         if (!m_worker.joinable())
             m_worker = std::thread([this] { run(); });
     }
     m_wake.notify_all();
+    for (Over& o : dropped)
+        tell(std::move(o));
 }
 
 void EspeakSpeaker::stop()
 {
+    std::vector<Over> dropped;
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         ++m_request;
-        m_hasPending = false;
-        m_pending.clear();
+        dropped = takeWaiting();
     }
+    m_wake.notify_all();
     if (m_device && m_device->isOpen())
         halt();
+    for (Over& o : dropped)
+        tell(std::move(o));
+}
+
+std::vector<Speaker::Over> EspeakSpeaker::takeWaiting()
+{
+    std::vector<Over> overs;
+    for (Sentence& s : m_waiting)
+        overs.push_back(std::move(s.over));
+    m_waiting.clear();
+    return overs;
+}
+
+// Told on the interface thread, never from the worker: what waits for a
+// sentence is the window's business. Anything still on its way when the
+// speaker goes goes with m_home.
+void EspeakSpeaker::tell(Over over)
+{
+    if (over)
+        QMetaObject::invokeMethod(&m_home, std::move(over), Qt::QueuedConnection);
 }
 
 void EspeakSpeaker::halt()
@@ -110,7 +158,7 @@ bool EspeakSpeaker::busy()
 {
     {
         std::lock_guard<std::mutex> guard(m_mutex);
-        if (m_hasPending || m_preparing)
+        if (!m_waiting.empty() || m_working)
             return true;
     }
     return m_device && m_device->isOpen() && Mix_Playing(AudioDevice::SpeechChannel);
@@ -120,37 +168,39 @@ void EspeakSpeaker::run()
 {
     std::vector<qint16> samples;
     for (;;) {
-        QString text;
+        Sentence sentence;
         unsigned request = 0;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_quit || m_hasPending; });
+            m_wake.wait(lock, [this] { return m_quit || !m_waiting.empty(); });
             if (m_quit)
                 return;
-            text = SpokenTexts::forEspeak(m_pending);
-            m_hasPending = false;
-            m_preparing = true;
+            sentence = std::move(m_waiting.front());
+            m_waiting.pop_front();
+            m_working = true;
             request = m_request;
         }
-        halt();  // the sentence before stops now, not when this one is ready
+        const QString text = SpokenTexts::forEspeak(sentence.text);
         const bool whole = EspeakVoice::synthesise(text, samples, [this, request] { return m_request != request; });
-        if (whole && !samples.empty())
-            play(samples, EspeakVoice::sampleRate(), request);
+        if (whole && !samples.empty() && play(samples, EspeakVoice::sampleRate(), request))
+            waitUntilHeard(request);
+        tell(std::move(sentence.over));
         std::lock_guard<std::mutex> guard(m_mutex);
-        m_preparing = false;
+        m_working = false;
     }
 }
 
-void EspeakSpeaker::play(const std::vector<qint16>& samples, int rate, unsigned request)
+bool EspeakSpeaker::play(const std::vector<qint16>& samples, int rate, unsigned request)
 {
     const QByteArray wav = wavImage(samples, rate);
     if (wav.size() > INT_MAX)
-        return;
+        return false;
     // Converting to the device's format takes a moment: outside the lock.
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.constData(), int(wav.size())), 1);
     if (!chunk)
-        return;
+        return false;
     Mix_Chunk* old = nullptr;
+    bool playing = false;
     {
         // stop() bumps the request before it halts under this lock, so a
         // sentence it cut off can never start after it.
@@ -161,11 +211,37 @@ void EspeakSpeaker::play(const std::vector<qint16>& samples, int rate, unsigned 
             Mix_HaltChannel(AudioDevice::SpeechChannel);
             old = m_chunk;
             m_chunk = chunk;
-            Mix_PlayChannel(AudioDevice::SpeechChannel, m_chunk, 0);
+            playing = Mix_PlayChannel(AudioDevice::SpeechChannel, m_chunk, 0) >= 0;
         }
     }
     if (old)
         Mix_FreeChunk(old);
+    return playing;
+}
+
+// Until the mixer has played the sentence out and its last buffer has left
+// the device, or until a cut; a cut halts it here, as say() leaves the mixer
+// alone. The mixer has no word for a channel's end short of a process-wide
+// hook, so it is asked a few dozen times a second: only while speaking.
+bool EspeakSpeaker::waitUntilHeard(unsigned request)
+{
+    const auto buffer = std::chrono::milliseconds(m_device->bufferMs());
+    const auto cut = [this, request] { return m_quit || m_request != request; };
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!cut()) {
+        lock.unlock();
+        const bool playing = Mix_Playing(AudioDevice::SpeechChannel) != 0;
+        lock.lock();
+        if (!playing) {
+            if (!m_wake.wait_for(lock, buffer, cut))
+                return true;
+            break;
+        }
+        m_wake.wait_for(lock, std::chrono::milliseconds(20), cut);
+    }
+    lock.unlock();
+    halt();
+    return false;
 }
 
 } // namespace kwolte

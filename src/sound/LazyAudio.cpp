@@ -18,7 +18,7 @@ AudioBackend* LazyAudio::backend()
     if (m_tried)
         return m_backend.get();
     m_tried = true;
-    auto create = reinterpret_cast<KwolteCreateAudioBackend>(m_module.resolve("kwolte_create_audio_backend_2"));
+    auto create = reinterpret_cast<KwolteCreateAudioBackend>(m_module.resolve("kwolte_create_audio_backend_3"));
     if (create)
         m_backend.reset(create());
     return m_backend.get();
@@ -39,12 +39,20 @@ std::unique_ptr<MediaPlayer> LazyAudio::makePlayer()
 
 LazySpeaker::LazySpeaker(LazyAudio& audio, bool enabled) : m_audio(audio), m_enabled(enabled) {}
 
-void LazySpeaker::say(const QString& sentence)
+void LazySpeaker::say(const QString& sentence, Over over)
 {
-    if (!m_enabled)
-        return;
-    if (AudioBackend* b = m_audio.backend())
-        b->speaker().say(sentence);
+    if (AudioBackend* b = m_enabled ? m_audio.backend() : nullptr)
+        b->speaker().say(sentence, std::move(over));
+    else if (over)
+        over();  // nothing is said
+}
+
+void LazySpeaker::sayNext(const QString& sentence, Over over)
+{
+    if (AudioBackend* b = m_enabled ? m_audio.backend() : nullptr)
+        b->speaker().sayNext(sentence, std::move(over));
+    else if (over)
+        over();
 }
 
 void LazySpeaker::stop()

@@ -38,7 +38,8 @@ class LazySpeaker final : public Speaker {
 public:
     LazySpeaker(LazyAudio& audio, bool enabled);
 
-    void say(const QString& sentence) override;
+    void say(const QString& sentence, Over over = {}) override;
+    void sayNext(const QString& sentence, Over over = {}) override;
     void stop() override;
     bool enabled() const { return m_enabled; }
 

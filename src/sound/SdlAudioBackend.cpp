@@ -41,7 +41,7 @@ private:
 } // namespace
 } // namespace kwolte
 
-extern "C" __attribute__((visibility("default"))) kwolte::AudioBackend* kwolte_create_audio_backend_2()
+extern "C" __attribute__((visibility("default"))) kwolte::AudioBackend* kwolte_create_audio_backend_3()
 {
     return new kwolte::SdlAudioBackend;
 }

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
 
@@ -122,6 +123,11 @@ private Q_SLOTS:
     void musicControlsReachThePlayer();
     void theEndStopsTheMusic();
     void screenReaderNamesEveryWindow();
+    void minimisedWindowsComeBackMaximised_data();
+    void minimisedWindowsComeBackMaximised();
+    void helpClosesAndGivesTheKeyboardBack_data();
+    void helpClosesAndGivesTheKeyboardBack();
+    void exitQuestionClosedReturnsToTheGame();
 };
 
 void TestProgram::introAlone()
@@ -492,6 +498,120 @@ void TestProgram::screenReaderNamesEveryWindow()
     expect(rig.program->topTen().window(), "KWOLTE - DE TOP 10.");
     rig.program->topTenClosed();
     expect(rig.program->goodbye().window(), "KWOLTE.");
+}
+
+void TestProgram::minimisedWindowsComeBackMaximised_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::newRow("main window") << "main";
+    QTest::newRow("agreement window") << "agreement";
+    QTest::newRow("goodbye window") << "goodbye";
+}
+
+// openbox offers a minimise button whatever the window asks; with no task bar
+// a minimised window would be lost to the child.
+void TestProgram::minimisedWindowsComeBackMaximised()
+{
+    QFETCH(QString, which);
+    Rig rig;
+    rig.startUp();
+    QWidget* w = rig.main();
+    if (which == "agreement") {
+        QVERIFY(rig.click("imgInfo"));
+        w = rig.program->agreement().window();
+    } else if (which == "goodbye") {
+        rig.dialogs.answerNext(BoxAnswer::No);
+        QVERIFY(rig.click("imgSluiten"));
+        w = rig.program->goodbye().window();
+    }
+    QVERIFY(w->isVisible());
+    QVERIFY(w->windowState() & Qt::WindowMaximized);
+    w->setWindowState(Qt::WindowMinimized);  // as the window manager reports it
+    QVERIFY(w->windowState() & Qt::WindowMinimized);
+    QTRY_VERIFY(!(w->windowState() & Qt::WindowMinimized));
+    QVERIFY(w->windowState() & Qt::WindowMaximized);
+    QVERIFY(w->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), w);
+}
+
+void TestProgram::helpClosesAndGivesTheKeyboardBack_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("the desktop's close (Alt+F4, the title bar)") << "desktop";
+    QTest::newRow("a click on the main window's surface") << "surface";
+}
+
+// Closed while its text still scrolls for the first time, "Sluiten" not yet
+// shown: the keys go back to the answer box the child was typing in.
+void TestProgram::helpClosesAndGivesTheKeyboardBack()
+{
+    QFETCH(QString, how);
+    Rig rig;
+    rig.startUp();
+    MainWindow* main = rig.main();
+    QVERIFY(rig.click("cmdStarten"));
+    QTRY_COMPARE(QApplication::focusWidget(), main->control("txtAntwoord"));
+    QVERIFY(rig.click("imgHelp"));
+    HelpWindow* help = rig.program->help().window();
+    QVERIFY(help && help->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), help);
+    QVERIFY(help->findChild<QPushButton*>("cmdEinde")->isHidden());
+    if (how == "Escape") {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : help, Qt::Key_Escape);
+    } else if (how == "desktop") {
+        closeFromDesktop(help);
+    } else {
+        main->resize(1400, 900);
+        QTest::mouseClick(main, Qt::LeftButton, {}, QPoint(1300, 850));
+    }
+    QVERIFY(!rig.program->help().isOpen());
+    rig.settleDeletes();
+    QTRY_COMPARE(QApplication::activeWindow(), main);
+    QCOMPARE(QApplication::focusWidget(), main->control("txtAntwoord"));
+    QTest::keyClicks(QApplication::focusWidget(), "4");
+    QCOMPARE(main->control<QLineEdit>("txtAntwoord")->text(), QStringLiteral("4"));
+}
+
+// The exit icon pressed by mistake: closing its question without an answer
+// goes back to the game as it was, and its clock waited meanwhile.
+void TestProgram::exitQuestionClosedReturnsToTheGame()
+{
+    Rig rig;
+    rig.startUp();
+    MainWindow* main = rig.main();
+    QVERIFY(rig.click("cmdStarten"));
+    main->series().countdownTick();
+    main->series().countdownTick();
+    const QString target = main->control<QLabel>("lblKwolte")->text();
+    bool heldWhileOpen = false;
+    rig.dialogs.whileOpen([&] {
+        heldWhileOpen = !main->series().countdownRunning();
+        for (int k = 0; k < 20; ++k)
+            main->series().countdownTick();
+    });
+    rig.dialogs.clear();
+    rig.dialogs.answerNext(BoxAnswer::Cancelled);
+    QVERIFY(rig.click("imgSluiten"));
+    rig.dialogs.whileOpen({});
+    QCOMPARE(rig.dialogs.titles(), QStringList({"EINDE van KWOLTE."}));
+    QVERIFY(heldWhileOpen);
+    rig.settleDeletes();
+    QVERIFY(rig.program->main().isOpen());
+    QVERIFY(main->isVisible());
+    QVERIFY(!rig.program->goodbye().isOpen());
+    QVERIFY(!rig.program->topTen().isOpen());
+    QCOMPARE(main->series().judged(), 0);
+    QCOMPARE(main->control<QLabel>("lblKwolte")->text(), target);
+    QVERIFY(main->series().countdownRunning());
+    main->series().countdownTick();
+    QCOMPARE(main->control<QProgressBar>("prgBar1")->value(), 3);
+    // Asked again, "Nee" still leads straight to the goodbye.
+    rig.dialogs.answerNext(BoxAnswer::No);
+    QVERIFY(rig.click("imgSluiten"));
+    QVERIFY(!rig.program->main().isOpen());
+    QVERIFY(rig.program->goodbye().window()->isVisible());
 }
 
 QTEST_MAIN(TestProgram)

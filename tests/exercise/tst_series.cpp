@@ -20,6 +20,9 @@ private Q_SLOTS:
     void liveSettingsAtTheirMoment();
     void countdownRunsOutIntoTimeUp();
     void countdownPausesAndGoesOn();
+    void countdownWaitsForTheQuestion_data();
+    void countdownWaitsForTheQuestion();
+    void pauseReasonsAddUp();
     void untimedHasNoCountdown();
 };
 
@@ -201,6 +204,77 @@ void TestSeries::countdownPausesAndGoesOn()
     QVERIFY(!series.countdownRunning());
 }
 
+void TestSeries::countdownWaitsForTheQuestion_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("the question is said: the clock starts") << "" << true;
+    QTest::newRow("out of sight when it is said: the clock starts on return") << "hidden" << true;
+    QTest::newRow("answered before it was said: the clock never starts") << "answered" << false;
+    QTest::newRow("settings opened before it was said: the clock never starts") << "stopped" << false;
+}
+
+void TestSeries::countdownWaitsForTheQuestion()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, starts);
+    FixedRandom random({0.0});
+    Settings settings;
+    Series series(random, settings);
+    QSignalSpy bar(&series, &Series::countdownChanged);
+    series.reset();
+    series.nextExercise(CountdownStart::AfterQuestion);
+    QVERIFY(series.countdownWaiting());
+    QVERIFY(!series.countdownRunning());
+    for (int k = 0; k < 10; ++k)
+        series.countdownTick();
+    QVERIFY(bar.isEmpty());
+    if (meanwhile == "hidden")
+        series.pauseCountdown();
+    else if (meanwhile == "answered")
+        series.check(QString(), CheckCause::Button);
+    else if (meanwhile == "stopped")
+        series.stopCountdown();
+    series.questionSaid();
+    QVERIFY(!series.countdownWaiting());
+    if (meanwhile == "hidden") {
+        QVERIFY(!series.countdownRunning());
+        series.resumeCountdown();
+    }
+    QCOMPARE(series.countdownRunning(), starts);
+    if (!starts)
+        return;
+    series.countdownTick();
+    series.countdownTick();
+    // Said again while the clock runs: it neither stops nor starts over.
+    series.questionSaid();
+    QVERIFY(series.countdownRunning());
+    series.countdownTick();
+    QCOMPARE(bar.last().at(0).toInt(), 3);
+}
+
+void TestSeries::pauseReasonsAddUp()
+{
+    FixedRandom random({0.0});
+    Settings settings;
+    Series series(random, settings);
+    series.reset();
+    series.nextExercise();
+    series.pauseCountdown(Series::ExitQuestion);
+    series.pauseCountdown(Series::OutOfSight);
+    series.resumeCountdown(Series::OutOfSight);
+    QVERIFY(!series.countdownRunning());  // the question is still open
+    series.resumeCountdown(Series::ExitQuestion);
+    QVERIFY(series.countdownRunning());
+    // A new exercise set up while held waits as well.
+    series.pauseCountdown(Series::OutOfSight);
+    series.check(QString(), CheckCause::Button);
+    series.nextExercise();
+    QVERIFY(!series.countdownRunning());
+    series.resumeCountdown(Series::OutOfSight);
+    QVERIFY(series.countdownRunning());
+}
+
 void TestSeries::untimedHasNoCountdown()
 {
     FixedRandom random({0.0});
@@ -208,8 +282,10 @@ void TestSeries::untimedHasNoCountdown()
     settings.timed = false;
     Series series(random, settings);
     series.reset();
-    series.nextExercise();
+    series.nextExercise(CountdownStart::AfterQuestion);
     QVERIFY(!series.countdownRunning());
+    QVERIFY(!series.countdownWaiting());
+    series.questionSaid();
     series.pauseCountdown();
     series.resumeCountdown();
     QVERIFY(!series.countdownRunning());

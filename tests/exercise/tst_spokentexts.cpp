@@ -86,12 +86,12 @@ void TestSpokenTexts::wrong_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("sentence");
     QTest::newRow("0: none") << 0 << "Jammer, er waren er geen.";
-    QTest::newRow("1: singular") << 1 << QStringLiteral("Jammer, het was er één.");
-    QTest::newRow("2") << 2 << "Jammer, het waren er twee.";
-    QTest::newRow("6") << 6 << "Jammer, het waren er zes.";
-    QTest::newRow("10: more than the answer box takes") << 10 << "Jammer, het waren er tien.";
-    QTest::newRow("23") << 23 << QStringLiteral("Jammer, het waren er drieëntwintig.");
-    QTest::newRow("50") << 50 << "Jammer, het waren er vijftig.";
+    QTest::newRow("1: singular") << 1 << QStringLiteral("Jammer, er was er maar één.");
+    QTest::newRow("2") << 2 << "Jammer, er waren er twee.";
+    QTest::newRow("6") << 6 << "Jammer, er waren er zes.";
+    QTest::newRow("10: more than the answer box takes") << 10 << "Jammer, er waren er tien.";
+    QTest::newRow("23") << 23 << QStringLiteral("Jammer, er waren er drieëntwintig.");
+    QTest::newRow("50") << 50 << "Jammer, er waren er vijftig.";
 }
 
 void TestSpokenTexts::wrong()
@@ -114,7 +114,7 @@ void TestSpokenTexts::forEspeak_data()
     QTest::newRow("letter K needs nothing")
         << SpokenTexts::question("k") << "Hoeveel keer zie je de letter K in de geele vakjes?";
     QTest::newRow("right verdict unchanged") << SpokenTexts::right() << "Goed zo!";
-    QTest::newRow("wrong verdict unchanged") << SpokenTexts::wrong(6) << "Jammer, het waren er zes.";
+    QTest::newRow("wrong verdict unchanged") << SpokenTexts::wrong(6) << "Jammer, er waren er zes.";
     QTest::newRow("whole words only") << "geleide Sam, letter Sam" << "geleide Sam, letter Sam";
 }
 

@@ -3,6 +3,7 @@
 #include "ImageBox.h"
 #include "RecordingDialogs.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -214,23 +215,62 @@ private Q_SLOTS:
         QVERIFY(!timer(w)->isActive());
     }
 
-    void desktopCloseOnlyOnceSluitenIsShown()
+    // Escape and the desktop's close (Alt+F4, the title bar's X) do what
+    // Sluiten does, also before Sluiten is shown; the program's own close
+    // passes untouched.
+    void escapeAndDesktopCloseAskToClose_data()
     {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("sluitenShown");
+        QTest::newRow("Escape, first pass") << "Escape" << false;
+        QTest::newRow("Escape, Sluiten shown") << "Escape" << true;
+        QTest::newRow("desktop close, first pass") << "desktop" << false;
+        QTest::newRow("desktop close, Sluiten shown") << "desktop" << true;
+    }
+
+    void escapeAndDesktopCloseAskToClose()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, sluitenShown);
         writeLines(1);
         HelpWindow w(m_paths);
+        w.show();
         QSignalSpy spy(&w, &HelpWindow::closeRequested);
-        QCloseEvent early;
-        QCoreApplication::sendEvent(&w, &early);
-        QVERIFY(!early.isAccepted());
-        QVERIFY(spy.isEmpty());
-        QVERIFY(timer(w)->isActive());
-
-        ticks(w, restartTick(1));
-        QCloseEvent late;
-        QCoreApplication::sendEvent(&w, &late);
-        QVERIFY(late.isAccepted());
+        if (sluitenShown)
+            ticks(w, restartTick(1));
+        if (how == "Escape") {
+            QTest::keyClick(&w, Qt::Key_Escape);
+        } else {
+            QCloseEvent event;
+            QCoreApplication::sendEvent(w.windowHandle(), &event);  // as the window manager sends it
+            QVERIFY(!event.isAccepted());  // the registry closes it
+        }
         QCOMPARE(spy.size(), 1);
         QVERIFY(!timer(w)->isActive());
+    }
+
+    void enterPressesSluiten_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    }
+
+    void enterPressesSluiten()
+    {
+        QFETCH(int, key);
+        writeLines(1);
+        HelpWindow w(m_paths);
+        w.show();
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        ticks(w, restartTick(1));
+        QSignalSpy spy(&w, &HelpWindow::closeRequested);
+        QTest::keyClick(&w, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.findChild<QPushButton*>("cmdEinde"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(spy.size(), 1);
     }
 };
 

@@ -143,6 +143,14 @@ private Q_SLOTS:
     void marksLieUnderOpenPanels_data();
     void marksLieUnderOpenPanels();
     void screenReaderSeesTheGame();
+    void clockStartsWhenTheQuestionHasBeenSaid_data();
+    void clockStartsWhenTheQuestionHasBeenSaid();
+    void nextQuestionWaitsForTheVerdict();
+    void minimisedComesBackAndTheClockWaits();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void focusedButtonIsFramed_data();
+    void focusedButtonIsFramed();
 };
 
 void TestMainWindow::designPlaces_data()
@@ -767,7 +775,7 @@ void TestMainWindow::questionsAndVerdictsAreSpoken()
     rig.dialogs.whileOpen([&] { saidWhileOpen = rig.speaker.said; });
     QVERIFY(rig.answer(QStringLiteral("3")));
     QCOMPARE(rig.sounds.played.size(), 1);
-    QCOMPARE(saidWhileOpen.last(), QStringLiteral("Jammer, het waren er vijfentwintig."));
+    QCOMPARE(saidWhileOpen.last(), QStringLiteral("Jammer, er waren er vijfentwintig."));
     QCOMPARE(rig.speaker.said.last(), question);  // the next exercise asks again
     QVERIFY(rig.answer(QStringLiteral("25")));
     QCOMPARE(saidWhileOpen.last(), QStringLiteral("Goed zo!"));
@@ -940,6 +948,167 @@ void TestMainWindow::screenReaderSeesTheGame()
     const auto labelled = answer->relations(QAccessible::Label);
     QVERIFY(!labelled.isEmpty());
     QCOMPARE(labelled.first().first->object(), rig.c("lblOpdracht3"));
+}
+
+void TestMainWindow::clockStartsWhenTheQuestionHasBeenSaid_data()
+{
+    QTest::addColumn<bool>("sounds");
+    QTest::newRow("sounds on: after the question") << true;
+    QTest::newRow("sounds off: at once") << false;
+}
+
+// A child who listens first loses no time: the bar starts to fill when the
+// question has been said, and saying it again leaves the clock alone.
+void TestMainWindow::clockStartsWhenTheQuestionHasBeenSaid()
+{
+    QFETCH(bool, sounds);
+    Rig rig;
+    rig.speaker.holding = true;
+    if (!sounds)
+        QVERIFY(rig.settle({"chkGeluid"}));
+    QVERIFY(rig.click("cmdStarten"));
+    auto* bar = rig.c<QProgressBar>("prgBar1");
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->value(), 0);
+    if (sounds) {
+        QCOMPARE(rig.speaker.unsaid(), 1);
+        QVERIFY(!rig.series().countdownRunning());
+        for (int k = 0; k < 10; ++k)
+            rig.tick();
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(rig.dialogs.boxes().isEmpty());
+        // Asked again before the end: the clock waits for this saying.
+        QTest::mouseClick(rig.c("lblKwolte"), Qt::LeftButton);
+        QCOMPARE(rig.speaker.said.size(), 2);
+        QVERIFY(!rig.series().countdownRunning());
+        rig.speaker.finishSaying();
+    }
+    QCOMPARE(rig.speaker.unsaid(), 0);
+    QVERIFY(rig.series().countdownRunning());
+    rig.tick();
+    rig.tick();
+    // Asked again while the clock runs: it neither stops nor starts over.
+    QTest::mouseClick(rig.c("lblKwolte"), Qt::LeftButton);
+    QVERIFY(rig.series().countdownRunning());
+    rig.speaker.finishSaying();
+    rig.tick();
+    QCOMPARE(bar->value(), 3);
+    QCOMPARE(rig.window->focusWidget(), rig.c("txtAntwoord"));
+}
+
+// The verdict is said to its end: the next question queues behind it, and
+// the next clock waits for both.
+void TestMainWindow::nextQuestionWaitsForTheVerdict()
+{
+    Rig rig(true);  // every cell holds the digit 1
+    rig.speaker.holding = true;
+    QVERIFY(rig.click("cmdStarten"));
+    rig.speaker.finishSaying();
+    QVERIFY(rig.answer(QStringLiteral("3")));
+    const QString question = QStringLiteral("Hoeveel keer zie je het cijfer één in de gele vakjes?");
+    QCOMPARE(rig.speaker.said.mid(1),
+             QStringList({QStringLiteral("Jammer, er waren er vijfentwintig."), question}));
+    QCOMPARE(rig.speaker.saidNext, QStringList({question, question}));  // queued, never cutting
+    QCOMPARE(rig.speaker.unsaid(), 2);
+    QVERIFY(!rig.series().countdownRunning());
+    rig.speaker.finishSaying();  // the verdict
+    QVERIFY(!rig.series().countdownRunning());
+    rig.speaker.finishSaying();  // the question
+    QVERIFY(rig.series().countdownRunning());
+}
+
+// The window manager's minimise: the window comes back maximised at once,
+// and no time passes while it is out of sight.
+void TestMainWindow::minimisedComesBackAndTheClockWaits()
+{
+    Rig rig;
+    QVERIFY(rig.click("cmdStarten"));
+    rig.tick();
+    rig.window->setWindowState(Qt::WindowMinimized);
+    QVERIFY(!rig.series().countdownRunning());
+    for (int k = 0; k < 20; ++k)
+        rig.tick();
+    QCOMPARE(rig.series().judged(), 0);
+    QTRY_VERIFY(!(rig.window->windowState() & Qt::WindowMinimized));
+    QVERIFY(rig.window->windowState() & Qt::WindowMaximized);
+    QVERIFY(rig.window->isVisible());
+    QVERIFY(rig.series().countdownRunning());
+    rig.tick();
+    QCOMPARE(rig.c<QProgressBar>("prgBar1")->value(), 2);
+}
+
+void TestMainWindow::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    for (const char* name : {"cmdStarten", "cmdControleer", "cmdOpnieuw", "cmdInstellen", "cmdMuziekKeuze"}) {
+        QTest::addRow("%s, Enter", name) << name << int(Qt::Key_Return);
+        QTest::addRow("%s, keypad Enter", name) << name << int(Qt::Key_Enter);
+    }
+}
+
+void TestMainWindow::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    Rig rig;
+    if (button != "cmdStarten")
+        QVERIFY(rig.click("cmdStarten"));
+    if (button == "cmdOpnieuw") {
+        for (int k = 0; k < Series::Length; ++k)
+            QVERIFY(rig.answer(rig.wrongAnswer()));
+    }
+    if (button == "cmdInstellen")
+        QVERIFY(rig.click("imgInstellen"));
+    if (button == "cmdMuziekKeuze")
+        QVERIFY(rig.click("imgMuziek2"));
+    auto* b = rig.c<QPushButton>(button.toLatin1());
+    QVERIFY(b->isVisible());
+    // Reached with the keyboard, as a child would.
+    for (int k = 0; k < 80 && rig.window->focusWidget() != b; ++k)
+        QTest::keyClick(rig.window->focusWidget(), Qt::Key_Tab);
+    QCOMPARE(rig.window->focusWidget(), b);
+    QSignalSpy pressed(b, &QPushButton::clicked);
+    const Qt::KeyboardModifiers keypad = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(rig.window->focusWidget(), Qt::Key(key), keypad);
+    QCOMPARE(pressed.size(), 1);
+}
+
+void TestMainWindow::focusedButtonIsFramed_data()
+{
+    QTest::addColumn<QString>("button");
+    for (const char* name : {"cmdStarten", "cmdControleer", "cmdOpnieuw", "cmdInstellen", "cmdMuziekKeuze"})
+        QTest::newRow(name) << name;
+}
+
+// Plain to see: a frame of the focus colour at least three pixels deep on
+// every side, where there is none without the focus.
+void TestMainWindow::focusedButtonIsFramed()
+{
+    QFETCH(QString, button);
+    Rig rig;
+    auto* b = rig.c<QPushButton>(button.toLatin1());
+    b->parentWidget()->show();
+    b->show();
+    b->setEnabled(true);
+    const auto frameDepth = [b] {
+        const QImage shot = b->grab().toImage();
+        const int w = shot.width(), h = shot.height();
+        int depth = 0;
+        for (; depth < qMin(w, h) / 2; ++depth) {
+            const QPoint onEdges[] = {{w / 2, depth}, {w / 2, h - 1 - depth}, {depth, h / 2}, {w - 1 - depth, h / 2}};
+            for (const QPoint& p : onEdges) {
+                if (shot.pixel(p) != FocusFrame)
+                    return depth;
+            }
+        }
+        return depth;
+    };
+    rig.window->setFocus();
+    QCOMPARE(frameDepth(), 0);
+    b->setFocus(Qt::TabFocusReason);
+    QVERIFY(b->hasFocus());
+    QVERIFY2(frameDepth() >= 3, qPrintable(QString::number(frameDepth())));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -8,6 +8,7 @@
 #include "Twips.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void boxesAreAsWideAsTheirTitles();
     void fatalErrorBoxShowsTheExclamation();
     void aBoxOverAPartOfAWindowStandsOverThatPart();
+    void questionClosedWithoutAnAnswer_data();
+    void questionClosedWithoutAnAnswer();
 };
 
 void TestServices::standardButtonsAreDutch()
@@ -185,6 +188,54 @@ void TestServices::aBoxOverAPartOfAWindowStandsOverThatPart()
     QVERIFY2((shownCentre - wanted).manhattanLength() <= 4,
              qPrintable(QStringLiteral("centre %1,%2, not %3,%4")
                             .arg(shownCentre.x()).arg(shownCentre.y()).arg(wanted.x()).arg(wanted.y())));
+}
+
+void TestServices::questionClosedWithoutAnAnswer_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("answer");
+    const int yesNo = int(BoxButtons::YesNo);
+    const int ok = int(BoxButtons::Ok);
+    QTest::newRow("Ja") << yesNo << "Yes" << int(BoxAnswer::Yes);
+    QTest::newRow("Nee") << yesNo << "No" << int(BoxAnswer::No);
+    QTest::newRow("Enter: the default, Ja") << yesNo << "Enter" << int(BoxAnswer::Yes);
+    QTest::newRow("Escape") << yesNo << "Escape" << int(BoxAnswer::Cancelled);
+    QTest::newRow("the desktop's close") << yesNo << "close" << int(BoxAnswer::Cancelled);
+    QTest::newRow("OK box: Escape is OK") << ok << "Escape" << int(BoxAnswer::Ok);
+    QTest::newRow("OK box: the desktop's close is OK") << ok << "close" << int(BoxAnswer::Ok);
+}
+
+// The exit question closed with Escape or its title bar's X is answered
+// neither Yes nor No.
+void TestServices::questionClosedWithoutAnAnswer()
+{
+    QFETCH(int, buttons);
+    QFETCH(QString, how);
+    QFETCH(int, answer);
+    bool closed = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        if (how == "Yes" || how == "No") {
+            QTest::mouseClick(box->button(how == "Yes" ? QMessageBox::Yes : QMessageBox::No), Qt::LeftButton);
+        } else if (how == "close") {
+            QCloseEvent event;
+            QCoreApplication::sendEvent(box->windowHandle(), &event);
+        } else {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : box, how == "Enter" ? Qt::Key_Return : Qt::Key_Escape);
+        }
+        closed = !box->isVisible();
+        if (!closed)
+            box->done(QMessageBox::Yes);  // fails below instead of hanging
+    });
+    QtDialogs dialogs;
+    const BoxAnswer got = dialogs.message(nullptr, QStringLiteral("Wil je de 10 hoogste scores zien ?"),
+                                          QStringLiteral("EINDE van KWOLTE."), BoxIcon::Information,
+                                          BoxButtons(buttons));
+    QVERIFY(closed);
+    QCOMPARE(int(got), answer);
 }
 
 QTEST_MAIN(TestServices)

@@ -155,12 +155,17 @@ void SpeechServicesTest::moduleSpeaks()
     {
         LazyAudio audio(QStringLiteral(KWOLTE_APP_DIR));
         LazySpeaker speaker(audio, speech);
-        speaker.say(QStringLiteral("Goed zo!"));
+        int told = 0;
+        speaker.say(QStringLiteral("Goed zo!"), [&] { ++told; });
         if (speech) {
             QVERIFY(audio.loadedBackend());
             QTRY_VERIFY_WITH_TIMEOUT(!silent(output()), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(told, 1, 20000);  // once it has been said
         } else {
             QVERIFY(!audio.loadedBackend());  // speech off does not even load the module
+            QCOMPARE(told, 1);                // and nothing waits for it
+            speaker.sayNext(QStringLiteral("Goed zo!"), [&] { ++told; });
+            QCOMPARE(told, 2);
         }
         speaker.stop();
     }
@@ -172,9 +177,12 @@ void SpeechServicesTest::missingModuleIsSilent()
     QTemporaryDir empty;
     LazyAudio audio(empty.path());
     LazySpeaker speaker(audio, true);
-    speaker.say(QStringLiteral("Goed zo!"));
+    int told = 0;
+    speaker.say(QStringLiteral("Goed zo!"), [&] { ++told; });
+    speaker.sayNext(QStringLiteral("Goed zo!"), [&] { ++told; });
     speaker.stop();
     QVERIFY(!audio.backend());
+    QCOMPARE(told, 2);  // nothing to wait for
 }
 
 QTEST_GUILESS_MAIN(SpeechServicesTest)

@@ -72,6 +72,8 @@ private Q_SLOTS:
     void sentenceComesOut_data();
     void sentenceComesOut();
     void nextSentenceCutsTheOneBefore();
+    void endIsToldWhenTheSentenceHasBeenHeard();
+    void queuedSentenceWaitsForTheOneBefore();
     void stopBeforeItIsReadyLeavesSilence();
     void effectIsNeverMixedWithSpeech_data();
     void effectIsNeverMixedWithSpeech();
@@ -168,16 +170,64 @@ void SpeechTest::nextSentenceCutsTheOneBefore()
              qPrintable(QStringLiteral("heard %1 s").arg(heard)));
 }
 
+// What waits for the question (the clock) starts once the child has heard it
+// whole, not when it was handed over.
+void SpeechTest::endIsToldWhenTheSentenceHasBeenHeard()
+{
+    const double expected = audibleSeconds(Long);
+    DiskAudioOutput out;
+    {
+        auto device = std::make_shared<AudioDevice>(Mono);
+        EspeakSpeaker speaker(device);
+        int told = 0;
+        double heardWhenTold = -1;
+        speaker.say(Long, [&] {
+            ++told;
+            heardWhenTold = audibleSeconds(out.samples());
+        });
+        QCOMPARE(told, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(told, 1, Waiting);
+        QVERIFY2(heardWhenTold > expected * 0.9,
+                 qPrintable(QStringLiteral("told after %1 s of %2 s").arg(heardWhenTold).arg(expected)));
+        QVERIFY(!speaker.busy());
+        QTest::qWait(200);
+        QCOMPARE(told, 1);
+    }
+}
+
+// The next question after a verdict: both are said whole, one after the other.
+void SpeechTest::queuedSentenceWaitsForTheOneBefore()
+{
+    const double expected = audibleSeconds(Short) + audibleSeconds(Long);
+    DiskAudioOutput out;
+    {
+        auto device = std::make_shared<AudioDevice>(Mono);
+        EspeakSpeaker speaker(device);
+        QStringList told;
+        speaker.say(Short, [&] { told << "verdict"; });
+        speaker.sayNext(Long, [&] { told << "question"; });
+        QTRY_COMPARE_WITH_TIMEOUT(told.size(), 2, Waiting);
+        QCOMPARE(told, QStringList({"verdict", "question"}));
+        QVERIFY(!speaker.busy());
+    }
+    const double heard = audibleSeconds(out.samples());
+    QVERIFY2(heard > expected * 0.9 && heard < expected * 1.1,
+             qPrintable(QStringLiteral("heard %1 s of %2 s").arg(heard).arg(expected)));
+}
+
 void SpeechTest::stopBeforeItIsReadyLeavesSilence()
 {
     DiskAudioOutput out;
     {
         auto device = std::make_shared<AudioDevice>(Mono);
         EspeakSpeaker speaker(device);
-        speaker.say(Long);
+        int told = 0;
+        speaker.say(Long, [&] { ++told; });
+        speaker.sayNext(Short, [&] { ++told; });
         speaker.stop();
         QTRY_VERIFY_WITH_TIMEOUT(!speaker.busy(), Waiting);
         QVERIFY(!speechChannelPlaying());
+        QTRY_COMPARE(told, 2);  // cut off is over too
     }
     QCOMPARE(audibleSeconds(out.samples()), 0.0);
 }
@@ -185,13 +235,16 @@ void SpeechTest::stopBeforeItIsReadyLeavesSilence()
 void SpeechTest::effectIsNeverMixedWithSpeech_data()
 {
     QTest::addColumn<bool>("alreadySpeaking");
-    QTest::newRow("sentence still being prepared") << false;
-    QTest::newRow("sentence being said") << true;
+    QTest::addColumn<bool>("anotherWaiting");
+    QTest::newRow("sentence still being prepared") << false << false;
+    QTest::newRow("sentence being said") << true << false;
+    QTest::newRow("sentence being said, another waiting behind it") << true << true;
 }
 
 void SpeechTest::effectIsNeverMixedWithSpeech()
 {
     QFETCH(bool, alreadySpeaking);
+    QFETCH(bool, anotherWaiting);
     const QByteArray wav = laadGeluid(Shipped, QStringLiteral("goed.wav"));
     const QByteArray pcm = wavSamples(wav);
     QVERIFY(!pcm.isEmpty());
@@ -202,6 +255,8 @@ void SpeechTest::effectIsNeverMixedWithSpeech()
         SdlSoundEffects plain(device);
         EffectsBeforeSpeech effects(plain, speaker);
         speaker.say(Long);
+        if (anotherWaiting)
+            speaker.sayNext(Short);
         if (alreadySpeaking)
             QTRY_VERIFY_WITH_TIMEOUT(speechChannelPlaying(), Waiting);
         effects.playSync(wav);
@@ -220,7 +275,11 @@ void SpeechTest::noDeviceMeansNoSpeech()
     auto device = std::make_shared<AudioDevice>();
     {
         EspeakSpeaker speaker(device);
-        speaker.say(Long);
+        int told = 0;
+        speaker.say(Long, [&] { ++told; });
+        QCOMPARE(told, 1);  // over before say() returns: nothing waits for silence
+        speaker.sayNext(Long, [&] { ++told; });
+        QCOMPARE(told, 2);
         QVERIFY(!speaker.busy());  // nothing is even synthesised
         speaker.stop();
     }

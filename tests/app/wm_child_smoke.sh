@@ -2,10 +2,10 @@
 # What a child can do to the windows under a real window manager (openbox on a
 # virtual display), none of which may lose the game:
 #  - Enter on the focused "Starten" starts the series;
-#  - the help window closes on Escape and on Alt+F4 (openbox's close, as its
-#    title bar's X), and the keys go back to the answer box;
-#  - the exit question closed with Escape or Alt+F4 goes back to the game;
-#    "Nee" still leads to the goodbye window;
+#  - the help window closes on Escape, Alt+F4 and its title bar's X, and the
+#    keys go back to the answer box;
+#  - the exit question closed with Escape, Alt+F4 or its title bar's X goes
+#    back to the game; "Nee" still leads to the goodbye window;
 #  - the main, agreement and goodbye windows, minimised with openbox's own
 #    request, come back maximised at once.
 # The program's windows are found by its process id; what it does is read from
@@ -23,7 +23,12 @@ fi
 pid=""
 wm=""
 work=$(mktemp -d)
+failures=0
 stop() {
+  if [ "$failures" -ne 0 ] && [ -f "$work/trace.log" ]; then
+    echo "--- trace" >&2
+    cat "$work/trace.log" >&2
+  fi
   # TERM first, then KILL for whatever is left.
   for p in $pid $wm; do kill "$p" 2>/dev/null || true; done
   sleep 0.5
@@ -58,7 +63,6 @@ shot() {
   sleep 0.5
   import -window root "$KWOLTE_SHOT_DIR/$1.png" 2>/dev/null || echo "no screenshot of $1 (ImageMagick's import missing)"
 }
-failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 . "$scripts/x11-wait.sh"
 gone() { ! own_window "$1" >/dev/null 2>&1 && echo gone; }
@@ -99,6 +103,22 @@ minimise_and_expect_back() {
   [ "$after" = "$before" ] || fail "$what came back at $after, not $before"
 }
 
+# Presses a key in the window, or clicks the close button ("X") at the right
+# end of openbox's title bar: a square as high as the bar, found from the
+# frame's extents (left, right, top, bottom) around the window's own place.
+close_by() {
+  local how=$1 win=$2 x y w right top
+  if [ "$how" != X ]; then
+    xdotool key "$how"
+    return
+  fi
+  x=$(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left X: *//p')
+  y=$(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left Y: *//p')
+  w=$(xwininfo -id "$win" | sed -n 's/.*Width: *//p')
+  read -r _ right top _ < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  xdotool mousemove $((x + w + right - top / 2 - 1)) $((y - top / 2)) click 1
+}
+
 name=$(wait_for "the name question" own_window 'JE NAAM IS \.\.\.')
 xdotool windowfocus --sync "$name" type --delay 20 'Robot'
 sleep 0.3
@@ -106,10 +126,20 @@ xdotool key Return
 main=$(wait_for "the main window" main_window)
 echo "main window: $main"
 
-# Enter presses "Starten", which has the focus.
+# No time limit ("tegen de tijd ?" "neen"), so no verdict box comes between
+# the steps below; closing the settings starts a new series.
 wait_for "the focus on Starten" traced 'focus cmdStarten' >/dev/null
 xdotool windowactivate --sync "$main"
 sleep 0.3
+xdotool mousemove --window "$main" 237 525 click 1  # the settings icon
+sleep 0.3
+xdotool mousemove --window "$main" 216 373 click 1  # "neen"
+sleep 0.3
+xdotool mousemove --window "$main" 220 464 click 1  # "Sluiten"
+wait_for "a new series" traced 'focus cmdStarten' 2 >/dev/null
+shot settings-closed
+
+# Enter presses "Starten", which has the focus.
 xdotool key Return
 wait_for "the first exercise" traced 'focus txtAntwoord' >/dev/null
 echo "Enter on Starten: the exercise is on screen"
@@ -118,12 +148,12 @@ minimise_and_expect_back "main window" "$main" frmKwolte
 shot main-back
 
 # The help window, closed from the keyboard and by the window manager.
-for how in Escape alt+F4; do
+for how in Escape alt+F4 X; do
   xdotool mousemove --window "$main" 189 525 click 1  # the help icon
   help=$(wait_for "the help window" own_window '  UITLEG  bij  KWOLTE\.')
   xdotool windowactivate --sync "$help"
   shot "help-before-$how"
-  xdotool key "$how"
+  close_by "$how" "$help"
   wait_for "the help window to close on $how" gone '  UITLEG  bij  KWOLTE\.' >/dev/null
   for _ in $(seq 1 30); do [ "$(last_focus)" = 'focus txtAntwoord' ] && break; sleep 0.1; done
   echo "help window closed on $how; then $(last_focus)"
@@ -132,13 +162,13 @@ for how in Escape alt+F4; do
 done
 
 # The exit question closed without an answer: back to the game.
-for how in Escape alt+F4; do
+for how in Escape alt+F4 X; do
   xdotool windowactivate --sync "$main"
   xdotool mousemove --window "$main" 285 525 click 1  # the exit icon
   question=$(wait_for "the exit question" own_window 'EINDE van KWOLTE\.')
   shot "exit-question-$how"
   xdotool windowactivate --sync "$question"
-  xdotool key "$how"
+  close_by "$how" "$question"
   wait_for "the exit question to close on $how" gone 'EINDE van KWOLTE\.' >/dev/null
   sleep 0.5
   own_window '  KWOLTE\.' >/dev/null 2>&1 && fail "$how on the exit question left the game"
@@ -169,9 +199,5 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 kill -0 "$pid" 2>/dev/null && fail "the program did not end"
-if [ "$failures" -ne 0 ]; then
-  echo "--- trace" >&2
-  cat "$trace" >&2
-fi
 echo "$failures failure(s)"
 [ "$failures" -eq 0 ]

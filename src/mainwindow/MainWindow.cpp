@@ -269,7 +269,7 @@ void MainWindow::volgendeOefening()
     const Countdown::Bar bar = m_series.bar();
     m_prgBar1->setMaximum(bar.max);
     m_prgBar1->resize(px(bar.widthTwips), m_prgBar1->height());
-    if (m_series.countdownRunning() || m_series.countdownWaiting()) {
+    if (m_settings.timed) {  // the bar shows empty while its clock waits
         m_prgBar1->setValue(m_prgBar1->minimum());
         m_prgBar1->show();
     }

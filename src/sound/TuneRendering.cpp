@@ -20,7 +20,7 @@ constexpr int PageHeaderBytes = 27;
 constexpr qsizetype LargestHeaderPacket = 64 * 1024;
 
 // Ogg's page checksum: CRC-32, polynomial 0x04c11db7, no reflection, starting at 0.
-std::uint32_t crc(const QByteArray& bytes)
+[[maybe_unused]] std::uint32_t crc(const QByteArray& bytes)
 {
     static const std::array<std::uint32_t, 256> table = [] {
         std::array<std::uint32_t, 256> t{};
@@ -142,8 +142,12 @@ std::optional<QList<QByteArray>> comments(QIODevice& ogg)
         if (!readExactly(ogg, page.data() + bodyAt, body))
             return std::nullopt;
         std::fill(page.begin() + 22, page.begin() + 26, '\0');
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
         if (crc(page) != checksum)
             return std::nullopt;
+#else
+        Q_UNUSED(checksum);
+#endif
 
         qsizetype at = bodyAt;
         for (int k = 0; k < segments; ++k) {

@@ -37,6 +37,13 @@ run snowman env QT_QPA_PLATFORM=offscreen "$b/animgif/bench_animgif"
 run series env QT_QPA_PLATFORM=offscreen "$b/mainwindow/bench_series_memory" 200
 run sound env QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$b/sound/sound_bench"
 run speech env QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$b/sound/speech_bench"
+# The package as a parent gets it: the .deb made afresh in a folder of its own.
+package() {
+  (cd "$build" && cpack -G DEB -B "$log/deb" >/dev/null) || return 1
+  local deb; deb=$(ls "$log"/deb/*.deb)
+  echo "package: $(du -k "$deb" | cut -f1) KiB, installed $(dpkg-deb -f "$deb" Installed-Size) KiB"
+}
+run package package
 
 line() { grep -m1 "$2" "$log/$1"; }
 num() { line "$1" "$2" | sed -E "s/.*$3.*/\1/"; }
@@ -47,14 +54,18 @@ ratio=$(num startup 'start-up to first window' 'ratio ([0-9.]+)')
 startup=$(line startup 'start-up to first window' | sed 's/start-up to first window: //')
 startmem=$(line startup 'peak memory' | sed 's/peak memory: //')
 idle=$(line idle '^idle for')
-withMusic=$(num idle '^idle for' 'with music ([0-9.]+) %')
-firstTime=$(num idle '^idle for' 'first time ([0-9.]+) %')
-withoutMusic=$(num idle '^idle for' 'without music ([0-9.]+) %')
+withMusic=$(num idle '^idle for' 'with music ([0-9.]+) %.*')
+laterRun=$(num idle '^idle for' '\(its first run\), ([0-9.]+) %.*')
+withoutMusic=$(num idle '^idle for' 'without music ([0-9.]+) %.*')
 threads=$(line idle 'threads of kwolte with music' | sed 's/^ *threads of kwolte with music: //')
-firstThreads=$(line idle 'threads of kwolte with a first-time' | sed 's/^ *threads of kwolte with a first-time tune: //')
+parentThreads=$(line idle "threads of kwolte with a parent's" | sed "s/^ *threads of kwolte with a parent's own tune: //")
 peak=$(line idle '^peak memory' | sed 's/peak memory: //')
-extra=$(num idle '^peak memory' 'with music [0-9.]+ MiB \(floor \+ ([0-9.]+) MiB\).*')
-firstExtra=$(num idle '^peak memory' 'first-time tune [0-9.]+ MiB \(floor \+ ([0-9.]+) MiB\).*')
+extra=$(num idle '^peak memory' 'with music [0-9.]+ MiB \(floor \+ ([0-9.]+) MiB\) on its first run.*')
+laterExtra=$(num idle '^peak memory' 'first run, [0-9.]+ MiB \(floor \+ ([0-9.]+) MiB\) on a later run.*')
+written=$(line idle '^written to the home' | sed 's/written to the home: //')
+firstWritten=$(num idle '^written to the home' 'with music (.*) on its first run.*')
+laterWritten=$(num idle '^written to the home' 'the later run ([0-9-]+) files more.*')
+packageSize=$(line package '^package' | sed 's/package: //')
 zoomIdle=$(line idlezoom '^idle for')
 zoomPeak=$(line idlezoom '^peak memory' | sed 's/peak memory: //')
 ready=$(line idle "intro's timer")
@@ -69,7 +80,8 @@ grid50=$(num grid 'letters, 50 cells' 'median +([0-9.]+ us).*')
 help=$(num help 'shipped text, window tick' 'median ([0-9.]+ ms).*')
 split=$(num snowman 'laadAnimGif' 'median ([0-9.]+ ms).*')
 series=$(line series 'memory after')
-music=$(num sound 'starting the music' 'music: ([0-9.]+ MiB).*')
+music=$(num sound 'starting the music' 'music: ([-0-9.]+ MiB).*')
+choose=$(num sound 'KiesMuziek holds' 'thread: (median [0-9.]+ ms).*')
 tunes=$(num sound 'choosing a tune 100' 'times: ([-0-9.]+ MiB).*')
 voice=$(line speech 'Dutch voice loaded' | sed 's/^espeak-ng //')
 sentence=$(num speech 'synthesising one sentence' 'median\): (median [0-9.]+ ms).*')
@@ -81,10 +93,12 @@ cat <<TABLE
 | Start-up to the first window (medians of 21 interleaved runs) | $startup | ratio ≤ 1.10: $(verdict "$ratio" "<=" 1.10) |
 | Peak memory at the first window | $startmem | |
 | Start-up at zoom 1 and 2.4 (medians of 15 interleaved runs) | $zoomStart | 2.4 / 1 ≤ 1.10: $(verdict "$zoomStartRatio" "<=" 1.10) |
-| Main window at rest at the design's size, snowman and caption running, 60 s | ${idle#idle for * s: } | with music ≤ 0.5 %: $(verdict "$withMusic" "<=" 0.5) (a tune played before), $(verdict "$firstTime" "<=" 0.5) (first time); without music ≤ 0.5 %: $(verdict "$withoutMusic" "<=" 0.5) |
-| ... its threads with a tune played before (from its recording) | $threads | |
-| ... its threads with a tune played for the first time (synthesised and recorded) | $firstThreads | |
-| Peak memory at rest at the design's size | $peak | with music ≤ floor + 20 MiB: $(verdict "$extra" "<=" 20) (a tune played before), $(verdict "$firstExtra" "<=" 20) (first time) |
+| Main window at rest at the design's size, snowman and caption running, 60 s | ${idle#idle for * s: } | with music ≤ 0.5 %, the first run as later ones: $(verdict "$withMusic" "<=" 0.5) (first run), $(verdict "$laterRun" "<=" 0.5) (a later run); without music ≤ 0.5 %: $(verdict "$withoutMusic" "<=" 0.5) |
+| ... its threads with music (a shipped tune, from its rendering) | $threads | |
+| ... its threads with a parent's own tune (synthesised) | $parentThreads | |
+| Peak memory at rest at the design's size | $peak | with music ≤ floor + 20 MiB on the first run: $(verdict "$extra" "<=" 20) (a later run: $(verdict "$laterExtra" "<=" 20)) |
+| Written to the home (a home of its own for each run) | $written | nothing by music: $( [ "$firstWritten" = nothing ] && [ "$laterWritten" = 0 ] && echo met || echo '**not met**') |
+| The package (.deb made by cpack; what apt installs) | $packageSize | |
 | The same zoomed to fill the screen (1.6), 60 s | ${zoomIdle#idle for * s: }; peak memory $zoomPeak | |
 | Intro's timer to the main window and the name box | ${ready#intro\'s timer to } | name box ≤ 1000 ms: $(verdict "$readyMs" "<=" 1000) |
 | One whole Load (pictures, snowman split, reset) | median $load | |
@@ -93,6 +107,6 @@ cat <<TABLE
 | One help scroll tick, shipped text | median $help | |
 | One snowman split (10 frames) | median $split | |
 | Memory after 200 series played through | ${series#memory after 200 series: } | |
-| Music: memory the synthesiser adds; choosing a tune 100 times | $music; $tunes more | |
+| Music: memory starting it adds (from its rendering); choosing a tune 100 times; what "O.K." holds the interface thread | $music; $tunes more; $choose | |
 | Speech: the Dutch voice; one sentence; say() to the first sample out | $voice; $sentence; $spoken | |
 TABLE

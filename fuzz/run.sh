@@ -21,7 +21,7 @@ cmake --build "$build" -j"$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:print_stacktrace=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 status=0
-for target in scorefile gif_pipeline helptext; do
+for target in scorefile gif_pipeline helptext tunerendering; do
   # New inputs go to the build's own corpus; the seeds in the tree stay as they are.
   mkdir -p "$build/corpus/$target" "$build/findings/$target"
   echo "== fuzz_$target for ${seconds} s"

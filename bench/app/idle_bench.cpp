@@ -1,14 +1,14 @@
-// The program at rest beside the floor, all four in one run and at the same
-// time: the floor (a minimal Qt Widgets program showing one window), the
-// program with a tune playing (SDL's dummy driver) that it played before, so
-// it comes from its recording, the same with a tune it has never played (the
-// first pass is synthesised and recorded), and the program without sound. The
-// recording is made first by a run on SDL's disk driver going flat out. Each
-// is started, brought to rest, and its CPU time over the same
-// stretch is read from /proc (its own run time, so a busy machine does not
-// inflate it), per thread for the program with music; then its peak memory.
-// The program's probe also says how long the intro's timer takes to bring the
-// main window and the name box on screen.
+// The program at rest beside the floor, all in one run and at the same time:
+// the floor (a minimal Qt Widgets program showing one window), the program
+// with music on its first run (a home of its own, empty), the same on a later
+// run (a home an earlier run has used), the program with a tune a parent put
+// there (no rendering beside it, so it is synthesised) and the program without
+// sound; the music plays on SDL's dummy driver. Each is started, brought to
+// rest, and its CPU time over the same stretch is read from /proc (its own run
+// time, so a busy machine does not inflate it), per thread for the program
+// with music; then its peak memory, and what it wrote to its home. The
+// program's probe also says how long the intro's timer takes to bring the main
+// window and the name box on screen.
 //
 //   xvfb-run -a build/bench/app/idle_bench [seconds]
 #include <algorithm>
@@ -75,8 +75,6 @@ void start(Probe& p)
         dup2(fds[1], 1);
         close(fds[0]);
         close(fds[1]);
-        if (chdir(KWOLTE_APP_DIR) != 0)
-            _exit(126);
         for (const std::string& e : p.env)
             putenv(strdup(e.c_str()));
         std::vector<char*> args;
@@ -182,18 +180,65 @@ double peakMiB(pid_t pid)
 
 } // namespace
 
-// A recording in the folder, within the time given.
-bool recordingAppears(const std::filesystem::path& folder, int ms)
+// Files under a folder and their bytes, links not followed.
+struct Written {
+    int files = 0;
+    std::uintmax_t bytes = 0;
+    std::string first;  // one of them, to say what it was
+};
+
+Written writtenUnder(const std::filesystem::path& folder)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-            if (entry.path().extension() == ".tune")
-                return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Written w;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (!it->is_regular_file(error))
+            continue;
+        ++w.files;
+        w.bytes += it->file_size(error);
+        if (w.first.empty())
+            w.first = std::filesystem::relative(it->path(), folder, error).string();
     }
-    return false;
+    return w;
+}
+
+std::string said(const Written& w)
+{
+    if (w.files == 0)
+        return "nothing";
+    char text[512];
+    std::snprintf(text, sizeof text, "%d files, %.1f KiB (%s ...)", w.files, double(w.bytes) / 1024, w.first.c_str());
+    return text;
+}
+
+std::string tempFolder(const char* name)
+{
+    std::string pattern = std::string("/tmp/kwolte-idle-") + name + "-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    return pattern;
+}
+
+// A data folder like the program's, whose tunes have no rendering beside
+// them: a parent's own tunes, synthesised.
+bool lay(const std::filesystem::path& data)
+{
+    namespace fs = std::filesystem;
+    const fs::path program(KWOLTE_APP_DIR);
+    std::error_code error;
+    fs::create_directory_symlink(program / "Beeld", data / "Beeld", error);
+    if (!error)
+        fs::create_directory_symlink(program / "Data", data / "Data", error);
+    if (!error)
+        fs::create_directory(data / "Geluid", error);
+    for (auto it = fs::directory_iterator(program / "Geluid", error); !error && it != fs::directory_iterator();
+         it.increment(error))
+        if (it->path().extension() != ".ogg")
+            fs::create_symlink(it->path(), data / "Geluid" / it->path().filename(), error);
+    return !error;
 }
 
 int main(int argc, char** argv)
@@ -202,39 +247,46 @@ int main(int argc, char** argv)
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
-    char heardTemplate[] = "/tmp/kwolte-idle-heard-XXXXXX";
-    char newTemplate[] = "/tmp/kwolte-idle-new-XXXXXX";
-    const std::string heardCache = mkdtemp(heardTemplate) ? heardTemplate : "";
-    const std::string newCache = mkdtemp(newTemplate) ? newTemplate : "";
-    if (heardCache.empty() || newCache.empty()) {
-        std::perror("mkdtemp");
-        return 1;
-    }
+    const std::string firstHome = tempFolder("first"), laterHome = tempFolder("later"),
+                      parentHome = tempFolder("parent"), quietHome = tempFolder("quiet"), parentData = tempFolder("data");
     struct Tidy {
-        std::string a, b;
+        std::vector<std::string> folders;
         ~Tidy()
         {
             std::error_code error;
-            std::filesystem::remove_all(a, error);
-            std::filesystem::remove_all(b, error);
+            for (const std::string& f : folders)
+                std::filesystem::remove_all(f, error);
         }
-    } tidy{heardCache, newCache};
+    } tidy{{firstHome, laterHome, parentHome, quietHome, parentData}};
+    if (!lay(parentData)) {
+        std::fprintf(stderr, "could not lay out a data folder in %s\n", parentData.c_str());
+        return 1;
+    }
+    auto home = [](const std::string& h) { return std::vector<std::string>{"HOME=" + h, "XDG_CACHE_HOME=", "XDG_DATA_HOME=", "XDG_CONFIG_HOME="}; };
+    auto with = [](std::vector<std::string> env, std::initializer_list<std::string> more) {
+        env.insert(env.end(), more);
+        return env;
+    };
 
-    Probe warmUp{"warm-up", {PROBE_REST}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null",
-                                           "SDL_DISKAUDIODELAY=0", "XDG_CACHE_HOME=" + heardCache}};
-    start(warmUp);
-    const bool recorded = recordingAppears(heardCache + "/kwolte/tunes", 120000);
+    // The earlier run of the later one: to rest, a few seconds of music, ended.
+    Probe earlier{"earlier run", {PROBE_REST}, with(home(laterHome), {"SDL_AUDIODRIVER=dummy"})};
+    start(earlier);
+    const bool rested = waitForRest({&earlier}, 60000);
+    std::this_thread::sleep_for(std::chrono::seconds(5));
     killAll();
-    if (!recorded) {
-        std::fprintf(stderr, "the start tune was not recorded\n");
+    if (!rested) {
+        std::fprintf(stderr, "the earlier run did not come to rest\n");
         return 1;
     }
 
     Probe floor{"floor", {PROBE_FLOOR, "--stay"}, {}};
-    Probe music{"kwolte with music", {PROBE_REST}, {"SDL_AUDIODRIVER=dummy", "XDG_CACHE_HOME=" + heardCache}};
-    Probe fresh{"kwolte with a new tune", {PROBE_REST}, {"SDL_AUDIODRIVER=dummy", "XDG_CACHE_HOME=" + newCache}};
-    Probe quiet{"kwolte without music", {PROBE_REST}, {"SDL_AUDIODRIVER=kwolte_no_sound", "XDG_CACHE_HOME=" + newCache}};
-    const std::vector<Probe*> all{&floor, &music, &fresh, &quiet};
+    Probe music{"kwolte with music", {PROBE_REST}, with(home(firstHome), {"SDL_AUDIODRIVER=dummy"})};
+    Probe later{"kwolte with music, a later run", {PROBE_REST}, with(home(laterHome), {"SDL_AUDIODRIVER=dummy"})};
+    Probe parent{"kwolte with a parent's tune", {PROBE_REST},
+                 with(home(parentHome), {"SDL_AUDIODRIVER=dummy", "KWOLTE_PROBE_DATA=" + parentData})};
+    Probe quiet{"kwolte without music", {PROBE_REST}, with(home(quietHome), {"SDL_AUDIODRIVER=kwolte_no_sound"})};
+    const Written laterBefore = writtenUnder(laterHome);
+    const std::vector<Probe*> all{&floor, &music, &later, &parent, &quiet};
     for (Probe* p : all)
         start(*p);
     if (!waitForRest(all, 60000)) {
@@ -261,8 +313,8 @@ int main(int argc, char** argv)
 
     auto share = [&](const Probe& p) { return 100.0 * (total(after[p.pid]) - total(before[p.pid])) / wallNs; };
     std::printf("idle for %.0f s: floor %.2f %%, kwolte without music %.2f %%, kwolte with music %.2f %% of one core "
-                "(a tune played before); a tune played for the first time %.2f %%\n",
-                wallNs / 1e9, share(floor), share(quiet), share(music), share(fresh));
+                "(its first run), %.2f %% (a later run); a parent's own tune (synthesised) %.2f %%\n",
+                wallNs / 1e9, share(floor), share(quiet), share(music), share(later), share(parent));
     auto threads = [&](const char* label, const Probe& p) {
         std::printf("  threads of kwolte %s:", label);
         for (const auto& [name, ns] : after[p.pid]) {
@@ -272,11 +324,18 @@ int main(int argc, char** argv)
         std::printf("\n");
     };
     threads("with music", music);
-    threads("with a first-time tune", fresh);
-    std::printf("peak memory: floor %.1f MiB, kwolte with music %.1f MiB (floor + %.1f MiB), without music %.1f MiB "
-                "(floor + %.1f MiB); with a first-time tune %.1f MiB (floor + %.1f MiB)\n",
-                peak[floor.pid], peak[music.pid], peak[music.pid] - peak[floor.pid], peak[quiet.pid],
-                peak[quiet.pid] - peak[floor.pid], peak[fresh.pid], peak[fresh.pid] - peak[floor.pid]);
+    threads("with a parent's own tune", parent);
+    const double f = peak[floor.pid];
+    std::printf("peak memory: floor %.1f MiB, kwolte with music %.1f MiB (floor + %.1f MiB) on its first run, "
+                "%.1f MiB (floor + %.1f MiB) on a later run, without music %.1f MiB (floor + %.1f MiB); "
+                "with a parent's own tune %.1f MiB (floor + %.1f MiB)\n",
+                f, peak[music.pid], peak[music.pid] - f, peak[later.pid], peak[later.pid] - f, peak[quiet.pid],
+                peak[quiet.pid] - f, peak[parent.pid], peak[parent.pid] - f);
+    const Written laterAfter = writtenUnder(laterHome);
+    std::printf("written to the home: with music %s on its first run; the earlier run %s, the later run %d files "
+                "more; without music %s; with a parent's own tune %s\n",
+                said(writtenUnder(firstHome)).c_str(), said(laterBefore).c_str(), laterAfter.files - laterBefore.files,
+                said(writtenUnder(quietHome)).c_str(), said(writtenUnder(parentHome)).c_str());
     auto after_ = [&](const char* what) {
         return music.said.count(what) && music.said.count("intro-timer") ? music.said[what] - music.said["intro-timer"] : -1;
     };

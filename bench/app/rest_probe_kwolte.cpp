@@ -3,6 +3,7 @@
 // main window and the name box came on screen (ms since start) and when the
 // main window is at rest. idle_bench runs it.
 #include "KwolteApplication.h"
+#include "ProbeFolders.h"
 #include "RunKwolte.h"
 
 #include <QApplication>
@@ -77,5 +78,5 @@ int main(int argc, char** argv)
     kwolte::KwolteApplication app(argc, argv);
     StartWatch watch;
     app.installEventFilter(&watch);
-    return kwolte::runKwolte(app);
+    return kwolte::runKwolte(app, probePaths(), probeModuleFolder());
 }

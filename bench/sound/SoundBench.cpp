@@ -1,7 +1,8 @@
 // Prints what the music costs: the memory that starting it adds, the memory
 // that choosing tunes over and over adds, and how long "O.K." holds the
-// interface thread to choose the new tune. Without a sound card SDL's dummy driver stands in (it plays in
-// real time into nothing, so FluidSynth does all its work).
+// interface thread to choose the new tune. The shipped tunes play from their
+// renderings. Without a sound card SDL's dummy driver stands in (it plays in
+// real time into nothing, so SDL_mixer does all its decoding).
 
 #include "ResidentMemory.h"
 #include "AudioDevice.h"
@@ -85,8 +86,9 @@ int main(int argc, char** argv)
     double sum = 0;
     for (double v : ms)
         sum += v;
-    // The synthesiser reads the tune and its instruments on the audio thread, so
-    // this is what the choice costs the interface; the tune plays from the next buffer.
+    // Choosing reads the MIDI file, checks its rendering through (every page)
+    // and opens it for SDL_mixer: what the choice costs the interface. The
+    // tune plays from the next buffer.
     std::printf("KiesMuziek holds the interface thread: median %.3f ms, mean %.3f ms, max %.3f ms\n",
                 ms[ms.size() / 2], sum / double(ms.size()), ms.back());
     return 0;

@@ -6,8 +6,9 @@
 //     build/bench/sound/tune_capture data/Geluid/cooleys.mid
 //
 // The file holds signed 16-bit stereo at the device's rate, which it prints.
-// Optional: how many passes, and a folder for the player's recordings (a tune
-// recorded there before plays back from the recording).
+// Optional: how many passes. A tune with its rendering beside it plays from
+// that; to hear the synthesiser instead, capture a copy of the MIDI file in a
+// folder of its own.
 #include "AudioDevice.h"
 #include "SdlMediaPlayer.h"
 
@@ -24,11 +25,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: tune_capture file.mid [passes] [recordings folder]\n");
+        std::fprintf(stderr, "usage: tune_capture file.mid [passes]\n");
         return 2;
     }
     auto device = std::make_shared<AudioDevice>();
-    SdlMediaPlayer player(device, argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
+    SdlMediaPlayer player(device);
     if (argc > 2)
         player.setPlayCount(std::atoi(argv[2]));
     player.setFileName(QString::fromLocal8Bit(argv[1]));

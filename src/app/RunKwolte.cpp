@@ -5,6 +5,7 @@
 #include "Desktop.h"
 #include "KwolteApplication.h"
 #include "LazyAudio.h"
+#include "OldTuneRecordings.h"
 #include "Program.h"
 #include "QtDialogs.h"
 #include "RandomSource.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QIcon>
+#include <QStandardPaths>
 #include <QTimer>
 
 // Resources compiled into a static library must be pulled in by name.
@@ -36,12 +38,16 @@ QIcon programIcon()
 
 int runKwolte(KwolteApplication& app)
 {
+    return runKwolte(app, AppPaths::fromProcess(), audioModuleFolder());
+}
+
+int runKwolte(KwolteApplication& app, const AppPaths& paths, const QString& moduleFolder)
+{
     app.setQuitOnLastWindowClosed(false);  // the goodbye window ends the program
     applyZoom(zoomWanted(zoomArgument(app.arguments()), qEnvironmentVariable("KWOLTE_ZOOM")));
     traceFocus();
 
-    const AppPaths paths = AppPaths::fromProcess();
-    LazyAudio audio(audioModuleFolder());  // loaded when the music starts, after the intro is up
+    LazyAudio audio(moduleFolder);  // loaded when the music starts, after the intro is up
     LazySpeaker speaker(audio, speechWanted(app.arguments()));
     QtDialogs dialogs;
     SystemDesktop desktop;
@@ -57,6 +63,10 @@ int runKwolte(KwolteApplication& app)
     // icon from the first pass of the event loop; later windows get it when
     // they are made.
     QTimer::singleShot(0, &app, [&app] { app.setWindowIcon(programIcon()); });
+    // The tunes an earlier version recorded in the cache, after the intro is up.
+    QTimer::singleShot(0, &app, [] {
+        removeOldTuneRecordings(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation));
+    });
     return app.exec();
 }
 

@@ -7,10 +7,6 @@
 
 namespace kwolte {
 
-namespace {
-constexpr int BufferSamples = 2048;  // big enough that FluidSynth never starves it
-}
-
 AudioDevice::AudioDevice(AudioFormat format, QString soundFont)
     : m_format(format), m_soundFont(std::move(soundFont))
 {
@@ -42,13 +38,14 @@ bool AudioDevice::ready()
         return false;
     m_sdlStarted = true;
 
-    // The tunes are synthesised by the media player itself; SDL_mixer needs
-    // none of its optional decoders.
+    // SDL_mixer needs none of its optional decoders up front: it readies its
+    // Ogg Vorbis decoder itself when the first tune's rendering is loaded, and
+    // a tune without one is synthesised by the media player.
     m_mixerStarted = true;
 
     // Without a sound card SDL's audio init still succeeds; this is where it
     // fails, at once.
-    m_open = Mix_OpenAudio(m_format.frequency, AUDIO_S16SYS, m_format.channels, BufferSamples) == 0;
+    m_open = Mix_OpenAudio(m_format.frequency, AUDIO_S16SYS, m_format.channels, BufferFrames) == 0;
     if (m_open)
         Mix_ReserveChannels(SpeechChannel + 1);
     return m_open;
@@ -61,7 +58,7 @@ int AudioDevice::bufferMs() const
     int channels = 0;
     if (!m_open || !Mix_QuerySpec(&frequency, &format, &channels) || frequency <= 0)
         return 0;
-    return BufferSamples * 1000 / frequency + 1;
+    return BufferFrames * 1000 / frequency + 1;
 }
 
 int AudioDevice::rate() const

@@ -23,6 +23,9 @@ public:
     // The mixer channel kept for speech: the effects play on the others, so a
     // sentence never takes an effect's channel nor an effect the sentence's.
     static constexpr int SpeechChannel = 0;
+    // Frames in one device buffer: big enough that FluidSynth never starves
+    // it. The tunes' renderings were synthesised a buffer at a time, as here.
+    static constexpr int BufferFrames = 2048;
 
     explicit AudioDevice(AudioFormat format = {}, QString soundFont = defaultSoundFont());
     ~AudioDevice();

@@ -1,5 +1,6 @@
-// The audio module: SDL2_mixer with FluidSynth behind the program's interfaces,
-// and espeak-ng for the spoken sentences.
+// The audio module: SDL2_mixer (with FluidSynth for a tune without its
+// rendering) behind the program's interfaces, and espeak-ng for the spoken
+// sentences.
 #include "AudioBackend.h"
 #include "AudioDevice.h"
 #include "EffectsBeforeSpeech.h"
@@ -25,10 +26,7 @@ public:
         snd_lib_error_set_handler(quietAlsa);
     }
     SoundEffects& effects() override { return m_effectsBeforeSpeech; }
-    std::unique_ptr<MediaPlayer> makePlayer() override
-    {
-        return std::make_unique<SdlMediaPlayer>(m_device, SdlMediaPlayer::defaultRecordingsFolder());
-    }
+    std::unique_ptr<MediaPlayer> makePlayer() override { return std::make_unique<SdlMediaPlayer>(m_device); }
     Speaker& speaker() override { return m_speaker; }
 
 private:

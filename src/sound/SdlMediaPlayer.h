@@ -1,36 +1,34 @@
 #pragma once
 
 #include "MediaPlayer.h"
-#include "TuneRecording.h"
+#include "TuneSynth.h"
 
 #include <QByteArray>
 
 #include <memory>
 #include <mutex>
 
-typedef struct _fluid_hashtable_t fluid_settings_t;
-typedef struct _fluid_synth_t fluid_synth_t;
 typedef struct _fluid_player_t fluid_player_t;
 struct _SDL_AudioStream;
+struct _Mix_Music;
 
 namespace kwolte {
 
 class AudioDevice;
 
-// The media player for the MIDI tunes: FluidSynth with the General MIDI
-// soundfont, fed into SDL2_mixer's music stream. There is one player per
-// program. The synthesiser and its soundfont are made once and serve every
-// tune, so changing tunes neither reloads the soundfont nor grows the program.
-// It renders at the device's rate, straight into SDL's buffer; nothing is
-// rendered while no tune plays.
+// The media player for the MIDI tunes; there is one per program.
 //
-// With a folder for recordings, the first pass of a tune is kept there as it
-// is rendered (see TuneRecording), and every later pass, in this run or the
-// next, plays from it: no synthesis, and no synthesiser made at all while
-// only recorded tunes play.
+// A tune the game ships plays from its rendering beside the MIDI file (see
+// TuneRendering), which SDL2_mixer decodes and repeats: no synthesiser is
+// made and no soundfont read for it. Any other MIDI file (a parent's own, or
+// a shipped one changed since) is synthesised live by FluidSynth with the
+// General MIDI soundfont, at the device's rate, straight into SDL2_mixer's
+// music stream. That synthesiser and its soundfont are made at the first such
+// tune and serve every later one, so changing tunes neither reloads the
+// soundfont nor grows the program; nothing is rendered while no tune plays.
 class SdlMediaPlayer final : public MediaPlayer {
 public:
-    explicit SdlMediaPlayer(std::shared_ptr<AudioDevice> device, QString recordings = {});
+    explicit SdlMediaPlayer(std::shared_ptr<AudioDevice> device);
     ~SdlMediaPlayer() override;
     SdlMediaPlayer(const SdlMediaPlayer&) = delete;
     SdlMediaPlayer& operator=(const SdlMediaPlayer&) = delete;
@@ -46,44 +44,32 @@ public:
 
     bool isLoaded() const { return !m_midi.isEmpty(); }
 
-    // Where the user's cache keeps the recordings, and how many are kept.
-    static QString defaultRecordingsFolder();
-    static constexpr int KeptRecordings = 3;
+    // A MIDI file larger than this is not read (the shipped ones are a few KB).
+    static constexpr qint64 LargestMidiBytes = 4 * 1024 * 1024;
 
 private:
     void load();
+    void unload();
     bool hook();
+    void unhook();
     bool makeSynth();
-    QString recordingPath() const;
-    void startLiveLocked(int passes);
     void stopLocked();
-    void dropPlayerLocked();
     void render(unsigned char* out, int bytes);
-    void renderRecorded(unsigned char* out, int bytes);
-    void readRecording(unsigned char* out, int bytes);
     static void mixHook(void* self, unsigned char* stream, int len);
 
     std::shared_ptr<AudioDevice> m_device;
     QString m_fileName;
-    QByteArray m_midi;  // the current file, checked to be a MIDI file
+    QByteArray m_midi;                // the current file, checked to be a MIDI file
+    _Mix_Music* m_rendered = nullptr;  // its rendering, when it has one
     int m_playCount = 1;
-    QString m_recordings;  // folder; empty: nothing is recorded
-    int m_rate = 0;        // of the device, known once hooked
-    bool m_direct = false;  // the device takes 16-bit stereo as rendered
+    bool m_synthFailed = false;
 
     // Shared with SDL's audio thread, which renders under m_lock.
     std::mutex m_lock;
-    fluid_settings_t* m_settings = nullptr;
-    fluid_synth_t* m_synth = nullptr;
+    TuneSynth m_synth;
     fluid_player_t* m_player = nullptr;
     _SDL_AudioStream* m_stream = nullptr;  // only for a device that is not 16-bit stereo
-    TuneRecorder m_recorder;    // the live pass being kept
-    TunePlayback m_playback;    // the recording being played
-    QString m_recordingPath;    // of the tune that plays; empty when none is kept
-    int m_passesLeft = 0;       // with the current one, while recording or reading
-    int m_lastTick = -1;        // of the pass being recorded
     bool m_hooked = false;
-    bool m_synthFailed = false;
 };
 
 } // namespace kwolte

@@ -8,7 +8,9 @@
 #include "Muziek.h"
 #include "SdlMediaPlayer.h"
 #include "SdlSoundEffects.h"
+#include "TuneRendering.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +19,9 @@
 #include <QtTest>
 
 #include <cstdlib>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kwolte;
 
@@ -26,6 +31,8 @@ const AppPaths Shipped{QStringLiteral(KWOLTE_SOURCE_DIR "/data"), QStringLiteral
 const AudioFormat Mono{44100, 1};
 
 // One track at 120 beats a minute: a note of 0.25 s, then quiet up to 1 s.
+// tests/sound/fixtures holds it as tiny.mid, with tiny.ogg, its rendering
+// (`tunerender tests/sound/fixtures/tiny.mid`).
 QByteArray tinyMidi()
 {
     const QByteArray events = QByteArray::fromHex(
@@ -43,14 +50,35 @@ QByteArray tinyMidi()
     return midi + QByteArray(length, 4) + events;
 }
 
-QString writeTinyMidi(const QTemporaryDir& dir)
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray fixture(const char* name)
+{
+    return readAll(QStringLiteral(KWOLTE_SOURCE_DIR "/tests/sound/fixtures/") + QLatin1String(name));
+}
+
+// The tiny tune in the folder, with its rendering beside it when asked.
+QString writeTinyMidi(const QTemporaryDir& dir, bool rendered = false)
 {
     const QString path = dir.filePath("tiny.mid");
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(tinyMidi());
+    writeFile(path, tinyMidi());
+    if (rendered)
+        writeFile(dir.filePath("tiny.ogg"), fixture("tiny.ogg"));
     return path;
 }
+
+// A soundfont that is not there: only a rendering can sound.
+const QString NoSoundFont = QStringLiteral("/nonexistent/kwolte-test.sf2");
 
 // Stretches of sound separated by quiet, in 16-bit mono samples.
 int countBursts(const QByteArray& raw)
@@ -77,30 +105,28 @@ int countBursts(const QByteArray& raw)
     return bursts;
 }
 
-// The left channel of 16-bit stereo samples.
-QByteArray leftChannel(const QByteArray& stereo)
+// The samples from the first to the last that is not silent (16-bit stereo).
+QByteArray sound(const QByteArray& raw)
 {
-    QByteArray left;
-    for (qsizetype i = 0; i + 4 <= stereo.size(); i += 4)
-        left += stereo.mid(i, 2);
-    return left;
-}
-
-QStringList recordingsIn(const QTemporaryDir& dir)
-{
-    return QDir(dir.filePath("tunes")).entryList(QDir::Files | QDir::Hidden);
+    qsizetype first = 0;
+    while (first + 4 <= raw.size() && raw.mid(first, 4) == QByteArray(4, '\0'))
+        first += 4;
+    qsizetype last = raw.size();
+    while (last - 4 >= first && raw.mid(last - 4, 4) == QByteArray(4, '\0'))
+        last -= 4;
+    return raw.mid(first, last - first);
 }
 
 // Plays a tune to its end on a stereo device, as fast as the disk driver
-// goes, and returns what came out.
-QByteArray playToTheEnd(const QString& tune, int count, const QString& recordings)
+// goes, and returns what came out; nothing when it did not start.
+QByteArray playToTheEnd(const QString& tune, int count, const QString& soundFont = AudioDevice::defaultSoundFont())
 {
     DiskAudioOutput out;
     qputenv("SDL_DISKAUDIODELAY", "0");
     const auto restore = qScopeGuard([] { qunsetenv("SDL_DISKAUDIODELAY"); });
     {
-        auto device = std::make_shared<AudioDevice>(AudioFormat{44100, 2});
-        SdlMediaPlayer player(device, recordings);
+        auto device = std::make_shared<AudioDevice>(AudioFormat{44100, 2}, soundFont);
+        SdlMediaPlayer player(device);
         player.setFileName(tune);
         player.setPlayCount(count);
         player.play();
@@ -119,6 +145,33 @@ bool silent(const QByteArray& raw)
     return raw.count('\0') == raw.size();
 }
 
+// Tells when a file is opened, by anyone.
+class OpenWatch {
+public:
+    explicit OpenWatch(const QString& path)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            inotify_add_watch(m_fd, QFile::encodeName(path).constData(), IN_OPEN);
+    }
+    ~OpenWatch() { ::close(m_fd); }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+    bool watching() const { return m_fd >= 0; }
+    // Whether it was opened since the last call.
+    bool opened()
+    {
+        char events[4096];
+        bool any = false;
+        while (::read(m_fd, events, sizeof events) > 0)
+            any = true;
+        return any;
+    }
+
+private:
+    int m_fd;
+};
+
 } // namespace
 
 class SdlAudioTest : public QObject {
@@ -129,14 +182,18 @@ private Q_SLOTS:
     void effectComesOutWhole();
     void unusableBufferIsSilent_data();
     void unusableBufferIsSilent();
+    void fixtureIsTheTinyTune();
+    void tunePlaysAndStops_data();
     void tunePlaysAndStops();
+    void tuneEndsByItself_data();
     void tuneEndsByItself();
     void playCountRepeatsTheTune_data();
     void playCountRepeatsTheTune();
-    void repeatsComeFromTheRecording_data();
-    void repeatsComeFromTheRecording();
-    void tuneHeardBeforePlaysItsRecording();
-    void stoppedTuneLeavesNoRecording();
+    void repeatsOfARenderingAreItsPassAgain();
+    void renderingPlaysOnlyForItsOwnTune_data();
+    void renderingPlaysOnlyForItsOwnTune();
+    void withoutItsRenderingTheTuneIsSynthesised();
+    void shippedTunesReadNoSoundFont();
     void missingTuneIsSilent();
     void noDeviceMeansSilence();
     void shippedTunesPlay_data();
@@ -191,12 +248,29 @@ void SdlAudioTest::unusableBufferIsSilent()
     QVERIFY(silent(out.samples()));
 }
 
+void SdlAudioTest::fixtureIsTheTinyTune()
+{
+    QCOMPARE(fixture("tiny.mid"), tinyMidi());
+    QBuffer ogg;
+    ogg.setData(fixture("tiny.ogg"));
+    QVERIFY(ogg.open(QIODevice::ReadOnly));
+    QVERIFY(tunerendering::isRenderingOf(ogg, tinyMidi()));
+}
+
+void SdlAudioTest::tunePlaysAndStops_data()
+{
+    QTest::addColumn<bool>("rendered");
+    QTest::newRow("synthesised") << false;
+    QTest::newRow("from its rendering") << true;
+}
+
 void SdlAudioTest::tunePlaysAndStops()
 {
+    QFETCH(bool, rendered);
     DiskAudioOutput out;
     auto device = std::make_shared<AudioDevice>(Mono);
     SdlMediaPlayer player(device);
-    const QString tiny = writeTinyMidi(out.dir);
+    const QString tiny = writeTinyMidi(out.dir, rendered);
     player.setFileName(tiny);
 
     player.play();
@@ -206,36 +280,52 @@ void SdlAudioTest::tunePlaysAndStops()
     QCOMPARE(player.playState(), MediaPlayer::Playing);
     player.stop();
     QCOMPARE(player.playState(), MediaPlayer::Stopped);
+    player.play();
+    QCOMPARE(player.playState(), MediaPlayer::Playing);
+    // Another file stops it.
+    player.setFileName(out.dir.filePath("missing.mid"));
+    QCOMPARE(player.playState(), MediaPlayer::Stopped);
+}
+
+void SdlAudioTest::tuneEndsByItself_data()
+{
+    tunePlaysAndStops_data();
 }
 
 void SdlAudioTest::tuneEndsByItself()
 {
+    QFETCH(bool, rendered);
     DiskAudioOutput out;
     auto device = std::make_shared<AudioDevice>(Mono);
     SdlMediaPlayer player(device);
-    player.setFileName(writeTinyMidi(out.dir));
+    player.setFileName(writeTinyMidi(out.dir, rendered));
 
     player.play();
     QCOMPARE(player.playState(), MediaPlayer::Playing);
-    // FluidSynth reports the end a couple of seconds after the last note.
+    // FluidSynth reports the end a couple of seconds after the last note; the
+    // rendering holds those seconds too.
     QTRY_COMPARE_WITH_TIMEOUT(player.playState(), MediaPlayer::Stopped, 15000);
 }
 
 void SdlAudioTest::playCountRepeatsTheTune_data()
 {
     QTest::addColumn<int>("count");
-    QTest::newRow("once") << 1;
-    QTest::newRow("three times") << 3;
+    QTest::addColumn<bool>("rendered");
+    QTest::newRow("once, synthesised") << 1 << false;
+    QTest::newRow("three times, synthesised") << 3 << false;
+    QTest::newRow("once, from its rendering") << 1 << true;
+    QTest::newRow("three times, from its rendering") << 3 << true;
 }
 
 void SdlAudioTest::playCountRepeatsTheTune()
 {
     QFETCH(int, count);
+    QFETCH(bool, rendered);
     DiskAudioOutput out;
     {
         auto device = std::make_shared<AudioDevice>(Mono);
         SdlMediaPlayer player(device);
-        player.setFileName(writeTinyMidi(out.dir));
+        player.setFileName(writeTinyMidi(out.dir, rendered));
         player.setPlayCount(count);
         player.play();
         QTRY_COMPARE_WITH_TIMEOUT(player.playState(), MediaPlayer::Stopped, 20000);
@@ -243,90 +333,112 @@ void SdlAudioTest::playCountRepeatsTheTune()
     QCOMPARE(countBursts(out.samples()), count);
 }
 
-void SdlAudioTest::repeatsComeFromTheRecording_data()
-{
-    QTest::addColumn<int>("count");
-    QTest::addColumn<bool>("heardBefore");
-    QTest::newRow("once, first time") << 1 << false;
-    QTest::newRow("three times, first time") << 3 << false;
-    QTest::newRow("once, heard before") << 1 << true;
-    QTest::newRow("three times, heard before") << 3 << true;
-}
-
-// The first pass is recorded as it plays and the repeats come from the
-// recording: as many passes as asked, each the first one again.
-void SdlAudioTest::repeatsComeFromTheRecording()
-{
-    QFETCH(int, count);
-    QFETCH(bool, heardBefore);
-    QTemporaryDir dir;
-    const QString tune = writeTinyMidi(dir);
-    const QString recordings = dir.filePath("tunes");
-    if (heardBefore)
-        QVERIFY(!playToTheEnd(tune, 1, recordings).isEmpty());
-    QCOMPARE(recordingsIn(dir).size(), heardBefore ? 1 : 0);
-
-    const QByteArray out = playToTheEnd(tune, count, recordings);
-    QCOMPARE(countBursts(leftChannel(out)), count);
-    QCOMPARE(recordingsIn(dir).size(), 1);
-
-    // Its first note is the one the synthesiser makes live, sample for sample.
-    const QByteArray live = playToTheEnd(tune, count, QString());
-    auto sound = [](const QByteArray& raw) {
-        qsizetype first = 0;
-        while (first + 4 <= raw.size() && raw.mid(first, 4) == QByteArray(4, '\0'))
-            first += 4;
-        qsizetype last = raw.size();
-        while (last - 4 >= first && raw.mid(last - 4, 4) == QByteArray(4, '\0'))
-            last -= 4;
-        return raw.mid(first, last - first);
-    };
-    const QByteArray heard = sound(out), synthesised = sound(live);
-    const qsizetype firstNote = 44100 / 2 * 4;
-    QVERIFY(heard.size() > firstNote);
-    QVERIFY(heard.left(firstNote) == synthesised.left(firstNote));
-}
-
-void SdlAudioTest::tuneHeardBeforePlaysItsRecording()
+// A repeat starts the rendering again where FluidSynth would have started the
+// file again (its LOOPEND), and sounds like the first pass, sample for sample.
+void SdlAudioTest::repeatsOfARenderingAreItsPassAgain()
 {
     QTemporaryDir dir;
-    const QString tune = writeTinyMidi(dir);
-    QVERIFY(!playToTheEnd(tune, 1, dir.filePath("tunes")).isEmpty());
-    const QStringList kept = recordingsIn(dir);
-    QCOMPARE(kept.size(), 1);
-
-    // Samples of our own in place of the recorded ones: they are what plays.
-    QFile file(QDir(dir.filePath("tunes")).filePath(kept.first()));
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    const qint64 frames = (file.size() - tunerecording::HeaderBytes) / tunerecording::FrameBytes;
-    QByteArray mark(int(frames) * tunerecording::FrameBytes, Qt::Uninitialized);
-    auto* s = reinterpret_cast<qint16*>(mark.data());
-    for (qint64 k = 0; k < frames; ++k)
-        s[2 * k] = s[2 * k + 1] = qint16(1000 + k % 2000);
-    QVERIFY(file.seek(tunerecording::HeaderBytes));
-    QCOMPARE(file.write(mark), qint64(mark.size()));
-    file.close();
-
-    const QByteArray out = playToTheEnd(tune, 1, dir.filePath("tunes"));
-    QVERIFY(out.contains(mark));
+    const QByteArray out = sound(playToTheEnd(writeTinyMidi(dir, true), 3, NoSoundFont));
+    QBuffer ogg;
+    ogg.setData(fixture("tiny.ogg"));
+    QVERIFY(ogg.open(QIODevice::ReadOnly));
+    const auto comments = tunerendering::comments(ogg);
+    QVERIFY(comments);
+    const qsizetype pass = tunerendering::field(*comments, tunerendering::LoopEndField).toLongLong() * 4;
+    QVERIFY(pass > 0);
+    QVERIFY(out.size() > 3 * pass);
+    // The sound begins a few frames into the pass: all but its last 1024
+    // frames are held side by side.
+    const qsizetype compared = pass - 1024 * 4;
+    QVERIFY(out.left(compared) == out.mid(pass, compared));
+    QVERIFY(out.left(compared) == out.mid(2 * pass, compared));
+    // The last pass plays on past that place, through the echo the rendering holds.
+    QVERIFY(!silent(out.mid(3 * pass)));
 }
 
-void SdlAudioTest::stoppedTuneLeavesNoRecording()
+void SdlAudioTest::renderingPlaysOnlyForItsOwnTune_data()
 {
-    DiskAudioOutput out;
-    auto device = std::make_shared<AudioDevice>(AudioFormat{44100, 2});
-    SdlMediaPlayer player(device, out.dir.filePath("tunes"));
-    player.setFileName(writeTinyMidi(out.dir));
+    QTest::addColumn<QString>("beside");  // what lies beside the tune as its rendering
+    QTest::addColumn<bool>("changedTune");
+    QTest::addColumn<bool>("heard");
+    QTest::newRow("its own rendering") << "rendering" << false << true;
+    QTest::newRow("none") << "" << false << false;
+    QTest::newRow("the rendering of another tune") << "another" << false << false;
+    QTest::newRow("its rendering, one byte changed") << "damaged" << false << false;
+    QTest::newRow("its rendering, cut short") << "cut" << false << false;
+    QTest::newRow("a FIFO") << "fifo" << false << false;
+    QTest::newRow("its rendering, but the tune changed since") << "rendering" << true << false;
+}
+
+// Without a soundfont nothing can be synthesised: what is heard comes from
+// the rendering, and only a rendering made from this very tune is played.
+void SdlAudioTest::renderingPlaysOnlyForItsOwnTune()
+{
+    QFETCH(QString, beside);
+    QFETCH(bool, changedTune);
+    QFETCH(bool, heard);
+    QTemporaryDir dir;
+    const QString tune = dir.filePath("tiny.mid");
+    QByteArray midi = tinyMidi();
+    if (changedTune)
+        midi.replace("\x90\x48\x64", "\x90\x48\x50");  // the note a little softer
+    QVERIFY(writeFile(tune, midi));
+    const QString ogg = dir.filePath("tiny.ogg");
+    QByteArray rendering = fixture("tiny.ogg");
+    if (beside == "rendering")
+        QVERIFY(writeFile(ogg, rendering));
+    if (beside == "another")
+        QVERIFY(writeFile(ogg, readAll(Shipped.dataFile("Geluid", "cooleys.ogg"))));
+    if (beside == "damaged") {
+        rendering[rendering.size() / 2] = char(rendering[rendering.size() / 2] ^ 1);
+        QVERIFY(writeFile(ogg, rendering));
+    }
+    if (beside == "cut")
+        QVERIFY(writeFile(ogg, rendering.left(rendering.size() - 100)));
+    if (beside == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(ogg).constData(), 0600), 0);
+
+    const QByteArray out = playToTheEnd(tune, 1, NoSoundFont);
+    QCOMPARE(!out.isEmpty() && !silent(out), heard);
+}
+
+// A tune whose rendering is not its own is synthesised, as if there were none.
+void SdlAudioTest::withoutItsRenderingTheTuneIsSynthesised()
+{
+    QTemporaryDir dir;
+    const QString tune = writeTinyMidi(dir);
+    const QByteArray synthesised = sound(playToTheEnd(tune, 1));
+    QVERIFY(!synthesised.isEmpty());
+    QVERIFY(writeFile(dir.filePath("tiny.ogg"), readAll(Shipped.dataFile("Geluid", "cooleys.ogg"))));
+    QVERIFY(sound(playToTheEnd(tune, 1)) == synthesised);
+}
+
+// The shipped tunes, started and chosen as the game does, never open the
+// soundfont; a tune without its rendering does.
+void SdlAudioTest::shippedTunesReadNoSoundFont()
+{
+    QTemporaryDir dir;
+    const QString font = dir.filePath("font.sf2");
+    QVERIFY(QFile::copy(AudioDevice::defaultSoundFont(), font));
+    OpenWatch watch(font);
+    QVERIFY(watch.watching());
+    QVERIFY(!watch.opened());
+
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    auto device = std::make_shared<AudioDevice>(AudioFormat{}, font);
+    SdlMediaPlayer player(device);
+    muziek::startMuziek(player, Shipped);
+    QCOMPARE(player.playState(), MediaPlayer::Playing);
+    for (int k = muziek::FirstTune; k <= muziek::LastTune; ++k) {
+        muziek::kiesMuziek(player, Shipped, QString::number(k));
+        QCOMPARE(player.playState(), MediaPlayer::Playing);
+    }
+    QVERIFY(!watch.opened());
+
+    player.setFileName(writeTinyMidi(dir));
     player.play();
     QCOMPARE(player.playState(), MediaPlayer::Playing);
-    QTest::qWait(200);
-    player.stop();
-    QVERIFY(recordingsIn(out.dir).isEmpty());
-    // Nor does a tune that gives way to another.
-    player.play();
-    QTest::qWait(200);
-    player.setFileName(QStringLiteral(KWOLTE_SOURCE_DIR "/data/Geluid/cooleys.mid"));
-    QVERIFY(recordingsIn(out.dir).isEmpty());
+    QVERIFY(watch.opened());
 }
 
 void SdlAudioTest::missingTuneIsSilent()

@@ -25,10 +25,8 @@ export LSAN_OPTIONS="$common:suppressions=$supp/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="$common:suppressions=$supp/ubsan.supp"
 
 status=0
-# A test that fails is run again (up to three tries): LeakSanitizer's own tracer now and then
-# crashes while a process with audio threads exits (seen on a loaded machine),
-# which ends that process with the sanitizers' status although nothing was found.
-(cd "$build" && ctest --output-on-failure -j"$(nproc)" --repeat until-pass:3) || status=1
+# No second tries: a test passes the first time, or it is broken.
+(cd "$build" && ctest --output-on-failure -j"$(nproc)") || status=1
 for f in "$logs"/*; do
   [ -e "$f" ] || continue
   echo "=== $f"

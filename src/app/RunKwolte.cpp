@@ -37,6 +37,7 @@ QIcon programIcon()
 int runKwolte(KwolteApplication& app)
 {
     app.setQuitOnLastWindowClosed(false);  // the goodbye window ends the program
+    undoOversizedScaleFactor();
     applyZoom(zoomWanted(zoomArgument(app.arguments()), qEnvironmentVariable("KWOLTE_ZOOM")));
     traceFocus();
 

@@ -4,6 +4,7 @@
 #include "Clicks.h"
 #include "FakeDesktop.h"
 #include "FatalError.h"
+#include "FileLock.h"
 #include "GoodbyeWindow.h"
 #include "HelpWindow.h"
 #include "IntroWindow.h"
@@ -120,6 +121,7 @@ private Q_SLOTS:
     void nameIsKeptBeforeTheFirstAnswer();
     void musicControlsReachThePlayer();
     void theEndStopsTheMusic();
+    void theEndSavesACheckThatWaited();
 };
 
 void TestProgram::introAlone()
@@ -463,6 +465,27 @@ void TestProgram::theEndStopsTheMusic()
     rig.program->shutdown();
     QCOMPARE(rig.music, QStringList({"stop"}));
     QVERIFY(!rig.program->music().isOpen());
+}
+
+// Another copy held the top ten's lock through the whole wait of a check:
+// the check goes in at the end.
+void TestProgram::theEndSavesACheckThatWaited()
+{
+    Rig rig;
+    rig.startUp("Mila");
+    const QString file = rig.folder.path("Data/scores1.dat");
+    {
+        const FileLock other(file + ".lock", 0);
+        QCOMPARE(other.state(), FileLock::State::Held);
+        QVERIFY(rig.click("cmdStarten"));
+        QVERIFY(rig.answer(rig.rightAnswer()));
+        QVERIFY(!QFileInfo::exists(file));
+    }
+    rig.program->shutdown();
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QVERIFY2(bytes.startsWith("\"Mila\","), bytes.constData());
 }
 
 QTEST_MAIN(TestProgram)

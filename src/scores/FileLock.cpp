@@ -55,7 +55,7 @@ FileLock::FileLock(const QString& path, int waitMs)
 FileLock::~FileLock()
 {
     if (m_fd >= 0)
-        ::close(m_fd);  // closing releases the lock
+        ::close(m_fd); // closing releases the lock
 }
 
 } // namespace kwolte

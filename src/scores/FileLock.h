@@ -15,9 +15,9 @@ namespace kwolte {
 class FileLock {
   public:
     enum class State {
-        Held,        // ours until the object goes
-        Busy,        // someone else held it for the whole wait
-        Unavailable  // no lock file to be had (a read-only folder, a link or a FIFO in its place)
+        Held,       // ours until the object goes
+        Busy,       // someone else held it for the whole wait
+        Unavailable // no lock file to be had (a read-only folder, a link or a FIFO in its place)
     };
 
     // Tries for at most waitMs (0: once).

@@ -10,7 +10,7 @@
 
 class TestOddEnvironment : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void noDisplay_data();
     void noDisplay();
     void fileSizeLimit();
@@ -47,12 +47,14 @@ QString unservedDisplay()
 
 void TestOddEnvironment::noDisplay_data()
 {
-    QTest::addColumn<QString>("display");   // empty: unset
-    QTest::addColumn<QString>("platform");  // QT_QPA_PLATFORM; empty: unset
-    QTest::addColumn<bool>("onlyLine");     // nothing but the line (Qt never tried)
-    QTest::newRow("no display named") << "" << "" << true;
+    QTest::addColumn<QString>("display");  // empty: unset
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM; empty: unset
+    QTest::addColumn<bool>("onlyLine");    // nothing but the line (Qt never tried)
+    QTest::newRow("no display named") << ""
+                                      << "" << true;
     QTest::newRow("a display nobody serves") << unservedDisplay() << "" << false;
-    QTest::newRow("xcb chosen, no display") << "" << "xcb" << false;
+    QTest::newRow("xcb chosen, no display") << ""
+                                            << "xcb" << false;
 }
 
 void TestOddEnvironment::noDisplay()
@@ -106,11 +108,14 @@ void TestOddEnvironment::fileSizeLimit()
 void TestOddEnvironment::scaleFactor_data()
 {
     QTest::addColumn<QByteArray>("value");
-    QTest::addColumn<QByteArray>("warning");  // empty: none
-    QTest::newRow("0") << QByteArray("0") << QByteArray("kwolte: QT_SCALE_FACTOR=0 wordt genegeerd: geen eindig getal");
-    QTest::newRow("nan") << QByteArray("nan") << QByteArray("kwolte: QT_SCALE_FACTOR=nan wordt genegeerd: geen eindig getal");
+    QTest::addColumn<QByteArray>("warning"); // empty: none
+    QTest::newRow("0") << QByteArray("0")
+                       << QByteArray("kwolte: QT_SCALE_FACTOR=0 wordt genegeerd: geen eindig getal");
+    QTest::newRow("nan") << QByteArray("nan")
+                         << QByteArray("kwolte: QT_SCALE_FACTOR=nan wordt genegeerd: geen eindig getal");
     QTest::newRow("100") << QByteArray("100")
-                         << QByteArray("kwolte: QT_SCALE_FACTOR=100 wordt genegeerd: zo groot past het speelveld");
+                         << QByteArray(
+                                "kwolte: QT_SCALE_FACTOR=100 wordt genegeerd: zo groot past het speelveld");
     QTest::newRow("0.5 is the user's choice") << QByteArray("0.5") << QByteArray();
 }
 

@@ -56,7 +56,10 @@ void ScoreCopiesTest::twoCopiesLoseNothing()
     QStringList entries;
     for (int slot = 1; slot <= ScoreTable::Slots; ++slot) {
         if (!table.name(slot).isEmpty())
-            entries << QStringLiteral("%1 %2 %3").arg(table.name(slot)).arg(table.score(slot)).arg(table.level(slot));
+            entries << QStringLiteral("%1 %2 %3")
+                           .arg(table.name(slot))
+                           .arg(table.score(slot))
+                           .arg(table.level(slot));
     }
     entries.sort();
     QCOMPARE(entries, QStringList({"Ann 100 1", "Bo 100 1"}));

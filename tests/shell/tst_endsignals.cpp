@@ -8,7 +8,7 @@
 
 class TestEndSignals : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void end_data();
     void end();
 };
@@ -32,21 +32,25 @@ void TestEndSignals::end_data()
 {
     QTest::addColumn<int>("graceMs");
     QTest::addColumn<Hang>("hang");
-    QTest::addColumn<bool>("endsItself");       // a line on its input ends the event loop
-    QTest::addColumn<QList<int>>("running");  // signals sent once the event loop runs ...
-    QTest::addColumn<QList<int>>("teardownSignals");  // ... and once it has ended
+    QTest::addColumn<bool>("endsItself");            // a line on its input ends the event loop
+    QTest::addColumn<QList<int>>("running");         // signals sent once the event loop runs ...
+    QTest::addColumn<QList<int>>("teardownSignals"); // ... and once it has ended
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("forced");
 
     // The watchdog's time is long where the end must come in order, short where it must not.
     const int Long = 60000, Short = 1000;
-    QTest::newRow("SIGTERM: in order") << Long << Hang::Nowhere << false << QList<int>{SIGTERM} << QList<int>{} << 0 << false;
-    QTest::newRow("SIGINT: in order") << Long << Hang::Nowhere << false << QList<int>{SIGINT} << QList<int>{} << 0 << false;
-    QTest::newRow("SIGHUP: in order") << Long << Hang::Nowhere << false << QList<int>{SIGHUP} << QList<int>{} << 0 << false;
-    QTest::newRow("300 signals at once: in order") << Long << Hang::Nowhere << false
-                                                   << QList<int>(300, SIGTERM) << QList<int>{} << 0 << false;
+    QTest::newRow("SIGTERM: in order")
+        << Long << Hang::Nowhere << false << QList<int>{SIGTERM} << QList<int>{} << 0 << false;
+    QTest::newRow("SIGINT: in order")
+        << Long << Hang::Nowhere << false << QList<int>{SIGINT} << QList<int>{} << 0 << false;
+    QTest::newRow("SIGHUP: in order")
+        << Long << Hang::Nowhere << false << QList<int>{SIGHUP} << QList<int>{} << 0 << false;
+    QTest::newRow("300 signals at once: in order")
+        << Long << Hang::Nowhere << false << QList<int>(300, SIGTERM) << QList<int>{} << 0 << false;
     QTest::newRow("signals during the own end change nothing")
-        << Long << Hang::Nowhere << true << QList<int>{} << QList<int>{SIGINT, SIGTERM, SIGHUP, SIGINT} << 0 << false;
+        << Long << Hang::Nowhere << true << QList<int>{} << QList<int>{SIGINT, SIGTERM, SIGHUP, SIGINT} << 0
+        << false;
     QTest::newRow("signals during the end they started change nothing")
         << Long << Hang::Nowhere << false << QList<int>{SIGTERM} << QList<int>{SIGINT, SIGHUP} << 0 << false;
     QTest::newRow("interface thread stuck: SIGTERM forces the end")
@@ -76,8 +80,9 @@ void TestEndSignals::end()
             probe.waitForFinished(5000);
         }
     });
-    probe.start(QStringLiteral(KWOLTE_ENDSIGNALS_PROBE),
-                {QString::number(graceMs), hang == Hang::Running ? QStringLiteral("stuck") : QStringLiteral("run")});
+    probe.start(
+        QStringLiteral(KWOLTE_ENDSIGNALS_PROBE),
+        {QString::number(graceMs), hang == Hang::Running ? QStringLiteral("stuck") : QStringLiteral("run")});
     QVERIFY2(probe.waitForStarted(10000), qPrintable(probe.errorString()));
     QCOMPARE(nextLine(probe), QByteArray("ready\n"));
     const auto pid = pid_t(probe.processId());
@@ -91,7 +96,7 @@ void TestEndSignals::end()
         for (int s : teardownSignals)
             QCOMPARE(::kill(pid, s), 0);
         if (hang == Hang::Nowhere)
-            probe.write("\n");  // the teardown is done
+            probe.write("\n"); // the teardown is done
     }
 
     // However long the machine takes: only the watchdog's own time decides.

@@ -7,7 +7,7 @@ using namespace kwolte;
 
 class TestUserHome : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void homeFolder_data();
     void homeFolder();
     void userLocation_data();
@@ -16,8 +16,8 @@ private Q_SLOTS:
 
 void TestUserHome::homeFolder_data()
 {
-    QTest::addColumn<QByteArray>("home");      // empty: HOME unset
-    QTest::addColumn<QByteArray>("password");  // the password database's home
+    QTest::addColumn<QByteArray>("home");     // empty: HOME unset
+    QTest::addColumn<QByteArray>("password"); // the password database's home
     QTest::addColumn<QByteArray>("expected");
     QTest::newRow("HOME set") << QByteArray("/home/ann") << QByteArray("/home/bo") << QByteArray("/home/ann");
     QTest::newRow("HOME unset") << QByteArray() << QByteArray("/home/bo") << QByteArray("/home/bo");
@@ -44,7 +44,8 @@ void TestUserHome::userLocation_data()
     QTest::newRow("HOME unset: none") << QByteArray() << QByteArray() << "";
     QTest::newRow("HOME the root: none") << QByteArray("/") << QByteArray() << "";
     QTest::newRow("HOME relative: none") << QByteArray("ann") << QByteArray() << "";
-    QTest::newRow("HOME unset, XDG_DATA_HOME set: that one") << QByteArray() << QByteArray("/srv/kwolte") << "/srv/kwolte";
+    QTest::newRow("HOME unset, XDG_DATA_HOME set: that one")
+        << QByteArray() << QByteArray("/srv/kwolte") << "/srv/kwolte";
 }
 
 void TestUserHome::userLocation()

@@ -31,7 +31,7 @@ for f in "$logs"/*; do
   [ -e "$f" ] || continue
   echo "=== $f"
   cat "$f"
-  # A report names its finding; a log holding only the tracer's crash found nothing.
+  # A report names its finding; anything else is the checker itself failing.
   if grep -q -E 'ERROR: AddressSanitizer|runtime error' "$f"; then
     status=1
   elif grep -q 'LeakSanitizer: detected' "$f"; then
@@ -48,7 +48,10 @@ for f in "$logs"/*; do
       echo "(a leak inside the system libraries alone, no frame of ours; not counted)" >&2
     fi
   else
-    echo "(the leak checker could not run in this process; no finding)" >&2
+    # Its tracer crashed once while audio threads still ran at exit; they are
+    # ended in order now, so this fails the run like a finding.
+    echo "(the leak checker could not run in this process)" >&2
+    status=1
   fi
 done
 [ "$status" -eq 0 ] || echo "sanitizer reports above" >&2

@@ -23,7 +23,12 @@ namespace kwolte {
 // so an end that hangs still comes.
 class EndSignals : public QObject {
 public:
+#if defined(__SANITIZE_ADDRESS__)
+    // An instrumented build ends several times slower.
+    static constexpr int GraceMs = 20000;
+#else
     static constexpr int GraceMs = 5000;
+#endif
 
     explicit EndSignals(std::function<void()> end, QObject* parent = nullptr, int graceMs = GraceMs);
     ~EndSignals() override;

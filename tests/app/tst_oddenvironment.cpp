@@ -134,7 +134,10 @@ void TestOddEnvironment::scaleFactor()
     run.process.start(Program, {});
     QVERIFY(run.process.waitForStarted(10000));
     QByteArray err;
-    while (!err.contains("input JE NAAM IS") && run.process.state() == QProcess::Running) {
+    // Not a measure of speed: only a bound for a program that never gets there.
+    const QDeadlineTimer giveUp(240000);
+    while (!err.contains("input JE NAAM IS") && run.process.state() == QProcess::Running &&
+           !giveUp.hasExpired()) {
         run.process.waitForReadyRead(1000);
         err += run.process.readAllStandardError();
     }

@@ -25,15 +25,13 @@ export LSAN_OPTIONS="$common:suppressions=$supp/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="$common:suppressions=$supp/ubsan.supp"
 
 status=0
-# A test that fails is run again (up to three tries): LeakSanitizer's own tracer now and then
-# crashes while a process with audio threads exits (seen on a loaded machine),
-# which ends that process with the sanitizers' status although nothing was found.
-(cd "$build" && ctest --output-on-failure -j"$(nproc)" --repeat until-pass:3) || status=1
+# No second tries: a test passes the first time, or it is broken.
+(cd "$build" && ctest --output-on-failure -j"$(nproc)") || status=1
 for f in "$logs"/*; do
   [ -e "$f" ] || continue
   echo "=== $f"
   cat "$f"
-  # A report names its finding; a log holding only the tracer's crash found nothing.
+  # A report names its finding; anything else is the checker itself failing.
   if grep -q -E 'ERROR: AddressSanitizer|runtime error' "$f"; then
     status=1
   elif grep -q 'LeakSanitizer: detected' "$f"; then
@@ -50,7 +48,10 @@ for f in "$logs"/*; do
       echo "(a leak inside the system libraries alone, no frame of ours; not counted)" >&2
     fi
   else
-    echo "(the leak checker could not run in this process; no finding)" >&2
+    # Its tracer crashed once while audio threads still ran at exit; they are
+    # ended in order now, so this fails the run like a finding.
+    echo "(the leak checker could not run in this process)" >&2
+    status=1
   fi
 done
 [ "$status" -eq 0 ] || echo "sanitizer reports above" >&2

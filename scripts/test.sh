@@ -4,6 +4,5 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/setup.sh"
 cd "$here/build"
-# A failing test gets one more try: the smoke tests drive a real X server, whose
-# timing a loaded machine can upset.
-ctest --output-on-failure -j"$(nproc)" --repeat until-pass:2
+# No second tries: a test passes the first time, or it is broken.
+ctest --output-on-failure -j"$(nproc)"

@@ -190,6 +190,7 @@ void Program::topTenClosed()
 void Program::shutdown()
 {
     m_music.destroy();  // its Unload stops the tune
+    m_scores->finish();  // a check that waited for another copy's save
 }
 
 } // namespace kwolte

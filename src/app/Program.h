@@ -64,7 +64,8 @@ public:
     void exitSequence();
     void topTenClosed();
 
-    // Closes the music window, which stops the tune; the last thing before the end.
+    // Closes the music window, which stops the tune, and saves a check that
+    // still waits for the top ten's lock; the last thing before the end.
     void shutdown();
 
     const Player& player() const { return m_player; }

@@ -44,6 +44,7 @@ int runKwolte(KwolteApplication& app)
 int runKwolte(KwolteApplication& app, const AppPaths& paths, const QString& moduleFolder)
 {
     app.setQuitOnLastWindowClosed(false);  // the goodbye window ends the program
+    undoOversizedScaleFactor();
     applyZoom(zoomWanted(zoomArgument(app.arguments()), qEnvironmentVariable("KWOLTE_ZOOM")));
     traceFocus();
 

@@ -1,13 +1,27 @@
 #include "CommandLine.h"
 #include "KwolteApplication.h"
 #include "RunKwolte.h"
+#include "ScreenZoom.h"
+#include "StartEnvironment.h"
+#include "UserHome.h"
+
+#include <cstdio>
+#include <optional>
 
 int main(int argc, char** argv)
 {
+    kwolte::ignoreFileSizeSignal();
     // --help and --version answer on the terminal, without a display.
     const int answered = kwolte::answerCommandLine(argc, argv);
     if (answered >= 0)
         return answered;
-    kwolte::KwolteApplication app(argc, argv);
-    return kwolte::runKwolte(app);
+    if (kwolte::noDisplayNamed()) {
+        std::fputs(kwolte::NoDisplayLine, stderr);
+        return 1;
+    }
+    kwolte::settleHome();
+    kwolte::dropUnusableScaleFactor();
+    std::optional<kwolte::KwolteApplication> app;
+    kwolte::openingTheDisplay([&] { app.emplace(argc, argv); });
+    return kwolte::runKwolte(*app);
 }

@@ -1,5 +1,6 @@
 #include "ScoreKeeper.h"
 
+#include "FileLock.h"
 #include "ScoreStore.h"
 
 #include <cmath>
@@ -17,7 +18,9 @@ bool holds(const ScoreTable& t, int slot, const QString& name, double score, dou
 
 void ScoreKeeper::startSeries()
 {
-    m_own = Entry();
+    // The last series' entry is forgotten when the first check of this one is
+    // entered: a check of the last one may still wait for the lock.
+    ++m_series;
 }
 
 int ScoreKeeper::findOwn() const
@@ -47,14 +50,41 @@ void ScoreKeeper::rememberOwn(int slot)
 
 QStringList ScoreKeeper::recordCheck(const QString& name, double score, int level)
 {
-    QString player = name.isEmpty() ? ScoreTable::DefaultName : name;
-    m_store.load(m_table);
+    m_waiting.push_back({name.isEmpty() ? ScoreTable::DefaultName : name, score, level, m_series});
+    if (!saveWaiting(m_lockWaitMs))
+        return m_table.lines();
+    return toonScores();
+}
 
-    const bool sameSeries =
-        m_own.occurrence != 0 && m_own.name == player && m_own.level == level && score >= m_own.score;
+bool ScoreKeeper::finish()
+{
+    return m_waiting.empty() || saveWaiting(FinishLockWaitMs);
+}
+
+bool ScoreKeeper::saveWaiting(int lockWaitMs)
+{
+    // Without a usable lock file the checks go on as they would alone.
+    const FileLock lock(m_store.lockFile(), lockWaitMs);
+    if (lock.state() == FileLock::State::Busy)
+        return false;
+    m_store.load(m_table);
+    for (const Check& check : m_waiting)
+        enter(check);
+    m_waiting.clear();
+    m_store.save(m_table);
+    return true;
+}
+
+void ScoreKeeper::enter(const Check& check)
+{
+    const bool sameSeries = check.series == m_ownSeries && m_own.occurrence != 0 && m_own.name == check.player &&
+                            m_own.level == check.level && check.score >= m_own.score;
     if (!sameSeries)
         m_own = Entry();
+    m_ownSeries = check.series;
 
+    QString player = check.player;
+    const double score = check.score;
     const int own = findOwn();
     if (!std::isfinite(score)) {
         // Could not be written back; the table stays as it is.
@@ -64,13 +94,10 @@ QStringList ScoreKeeper::recordCheck(const QString& name, double score, int leve
         // Taken out and entered again: with the higher score it lands at or
         // above its old slot, and with its slot free nothing drops off the end.
         m_table.remove(own);
-        rememberOwn(m_table.insert(player, score, level));
+        rememberOwn(m_table.insert(player, score, check.level));
     } else {
-        rememberOwn(m_table.insert(player, score, level));
+        rememberOwn(m_table.insert(player, score, check.level));
     }
-
-    m_store.save(m_table);
-    return toonScores();
 }
 
 QStringList ScoreKeeper::toonScores()

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 namespace kwolte {
 
 class ScoreStore;
@@ -23,9 +25,20 @@ class ScoreStore;
 // from the top as it stood then (an identical entry inserted later by someone
 // else lies below it, since ties go below). When it is gone (outranked, or
 // removed by someone else) the score is entered again as a new entry.
+//
+// From the read to the save the keeper holds the lock beside the file (see
+// FileLock), so two copies that check at the same moment take turns. A copy
+// that cannot have it within lockWaitMs plays on: the check waits, in order,
+// and is saved with the next one, or by finish() at the end.
 class ScoreKeeper {
 public:
-    explicit ScoreKeeper(const ScoreStore& store) : m_store(store) {}
+    static constexpr int LockWaitMs = 250;
+    static constexpr int FinishLockWaitMs = 2000;
+
+    explicit ScoreKeeper(const ScoreStore& store, int lockWaitMs = LockWaitMs)
+        : m_store(store), m_lockWaitMs(lockWaitMs)
+    {
+    }
 
     // A new series begins: the entry of the last one is no longer its own.
     void startSeries();
@@ -33,7 +46,14 @@ public:
     // saves, reads the file again and returns the ten lines of the top-ten list.
     // An empty name is stored as "vriendje". A score below the series' entry, or
     // another name or level, cannot be the same series and starts a new one.
+    // While the lock is busy nothing is read or saved and the lines are those
+    // last read.
     QStringList recordCheck(const QString& name, double score, int level);
+    // The program ends: checks still waiting for the lock are saved now, the
+    // lock waited for up to FinishLockWaitMs. False when some are still unsaved.
+    bool finish();
+    // Checks that wait for the lock.
+    int waiting() const { return int(m_waiting.size()); }
 
     // The three steps of the earlier answer check, in this order:
     //     lines = toonScores(); voegScoreToe(name, score, level); bewaarScores(); lines = toonScores();
@@ -57,14 +77,28 @@ public:
         double level = 0;
         int occurrence = 0; // 1 for the topmost identical entry; 0: none
     };
+    struct Check {
+        QString player;
+        double score = 0;
+        int level = 0;
+        int series = 0;
+    };
 
+    // Under the lock: loads, enters every waiting check, saves. False (and
+    // nothing touched) while someone else holds the lock.
+    bool saveWaiting(int lockWaitMs);
+    void enter(const Check& check);
     // The slot of the series' entry in the table, or 0.
     int findOwn() const;
     void rememberOwn(int slot);
 
     const ScoreStore& m_store;
+    int m_lockWaitMs;
     ScoreTable m_table;
-    Entry m_own;
+    int m_series = 0;     // counts startSeries()
+    Entry m_own;          // the entry last written for ...
+    int m_ownSeries = 0;  // ... this series
+    std::vector<Check> m_waiting;
 };
 
 } // namespace kwolte

@@ -1,11 +1,11 @@
 #include "ScoreStore.h"
 
 #include "ScoreFile.h"
+#include "UserHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace kwolte {
 
@@ -27,7 +27,7 @@ namespace {
 
 QString userDataFolder(const QString& sub)
 {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString data = userLocation(QStandardPaths::GenericDataLocation);
     return data.isEmpty() ? QString() : QDir(data).filePath(sub);
 }
 
@@ -83,6 +83,12 @@ bool ScoreStore::appFileWritable() const
 QString ScoreStore::activeFile() const
 {
     return appFileWritable() ? m_appFile : userFile();
+}
+
+QString ScoreStore::lockFile() const
+{
+    const QString file = activeFile();
+    return file.isEmpty() ? QString() : file + QStringLiteral(".lock");
 }
 
 bool ScoreStore::load(ScoreTable& table) const

@@ -22,9 +22,11 @@ class ScoreTable;
 // unchanged table, one that cannot be saved keeps the old file.
 //
 // The user's folder is "kwolte" in the user's data folder ($XDG_DATA_HOME, by
-// default ~/.local/share/kwolte). Earlier versions used kwolte/kwolte there;
-// a file found at that old place is moved to the new one the first time the
-// user's file is needed, unless the new place already holds a file.
+// default ~/.local/share/kwolte); without a home there is none (see
+// userLocation), and a save that needs it fails. Earlier versions used
+// kwolte/kwolte there; a file found at that old place is moved to the new one
+// the first time the user's file is needed, unless the new place already
+// holds a file.
 class ScoreStore {
   public:
     // An empty userFolder means the user's data folder above.
@@ -34,6 +36,9 @@ class ScoreStore {
     QString userFile() const;
     // The file that load and save use now.
     QString activeFile() const;
+    // The lock file beside it, which a change of the file holds from its load
+    // to its save (see FileLock); empty when there is no file to use.
+    QString lockFile() const;
 
     // Reads the file into the table; false when there was none to read.
     bool load(ScoreTable& table) const;

@@ -5,6 +5,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QtGui/private/qhighdpiscaling_p.h>
+#include <qpa/qplatformscreen.h>
+
+#include <cmath>
+#include <cstdio>
 
 namespace kwolte {
 
@@ -24,6 +28,61 @@ double applyZoom(const Zoom& zoom)
     QHighDpiScaling::setGlobalFactor(factor);
     Stage::setCentred(true);
     return factor;
+}
+
+namespace {
+
+const char ScaleFactorVariable[] = "QT_SCALE_FACTOR";
+
+void ignoreScaleFactor(const QByteArray& value, const char* why)
+{
+    std::fprintf(stderr, "kwolte: QT_SCALE_FACTOR=%s wordt genegeerd: %s\n", value.constData(), why);
+    qunsetenv(ScaleFactorVariable);
+}
+
+} // namespace
+
+void dropUnusableScaleFactor()
+{
+    const QByteArray value = qgetenv(ScaleFactorVariable);
+    if (value.isEmpty())
+        return;
+    if (!scaleFactorValue(value))
+        ignoreScaleFactor(value, "geen eindig getal groter dan 0");
+}
+
+void undoOversizedScaleFactor()
+{
+    const QByteArray value = qgetenv(ScaleFactorVariable);
+    const std::optional<double> factor = scaleFactorValue(value);
+    if (!factor)
+        return;
+    QList<QSize> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->handle()->geometry().size();
+    // Below 1 the play area is smaller than designed: never too large.
+    if (*factor <= 1 || screens.isEmpty() || playAreaFits(*factor, screens))
+        return;
+    ignoreScaleFactor(value, "zo groot past het speelveld op geen enkel scherm");
+    QHighDpiScaling::setGlobalFactor(1);
+}
+
+std::optional<double> scaleFactorValue(const QByteArray& value)
+{
+    bool ok = false;
+    const double factor = value.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(factor) || factor <= 0)
+        return std::nullopt;
+    return factor;
+}
+
+bool playAreaFits(double factor, const QList<QSize>& screens)
+{
+    for (const QSize& screen : screens) {
+        if (DesignPlayArea.width() * factor <= screen.width() && DesignPlayArea.height() * factor <= screen.height())
+            return true;
+    }
+    return false;
 }
 
 } // namespace kwolte

@@ -4,6 +4,7 @@
 
 #include <espeak-ng/speak_lib.h>
 
+#include <cstdlib>
 #include <mutex>
 
 namespace kwolte::EspeakVoice {
@@ -18,6 +19,7 @@ std::mutex& lock()
 
 struct State {
     bool tried = false;
+    bool initialised = false;  // espeak-ng runs (and its thread)
     int rate = 0;  // samples a second; 0: not usable
 };
 
@@ -50,6 +52,19 @@ int onSamples(short* wav, int count, espeak_EVENT*)
     return 0;
 }
 
+// At exit. espeak-ng cannot be loaded again once ended (its thread then never
+// acknowledges the next end), so this is the one end. A synthesis still
+// running on some thread keeps it, and its thread, as they are.
+void endAtExit()
+{
+    std::unique_lock<std::mutex> guard(lock(), std::try_to_lock);
+    if (!guard.owns_lock() || !state().initialised)
+        return;
+    espeak_Terminate();
+    state() = State();
+    state().tried = true;  // for good
+}
+
 // Under the lock.
 bool readyLocked()
 {
@@ -61,6 +76,9 @@ bool readyLocked()
     const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 50, nullptr, espeakINITIALIZE_DONT_EXIT);
     if (rate <= 0)
         return false;
+    // Only what started whole can be ended: espeak-ng starts its thread last.
+    s.initialised = true;
+    std::atexit(endAtExit);
     espeak_SetSynthCallback(onSamples);
     if (espeak_SetVoiceByName(Voice) != EE_OK)
         return false;

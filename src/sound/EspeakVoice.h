@@ -19,7 +19,9 @@ constexpr int Rate = 140;
 
 // Loads espeak-ng and the voice on first use (tens of milliseconds); false when
 // either cannot be loaded, and then for good. Missing speech data never ends
-// the program (espeak-ng would, unless told not to).
+// the program (espeak-ng would, unless told not to). espeak-ng's own thread is
+// ended when the process exits, before anything that runs at exit after it (a
+// leak checker stops every thread there is).
 bool ready();
 // Samples a second of what synthesise() gives; 0 when not ready.
 int sampleRate();

@@ -5,6 +5,7 @@
 #include "Clicks.h"
 #include "FakeDesktop.h"
 #include "FatalError.h"
+#include "FileLock.h"
 #include "GoodbyeWindow.h"
 #include "HelpWindow.h"
 #include "IntroWindow.h"
@@ -128,6 +129,7 @@ private Q_SLOTS:
     void helpClosesAndGivesTheKeyboardBack_data();
     void helpClosesAndGivesTheKeyboardBack();
     void exitQuestionClosedReturnsToTheGame();
+    void theEndSavesACheckThatWaited();
 };
 
 void TestProgram::introAlone()
@@ -612,6 +614,25 @@ void TestProgram::exitQuestionClosedReturnsToTheGame()
     QVERIFY(rig.click("imgSluiten"));
     QVERIFY(!rig.program->main().isOpen());
     QVERIFY(rig.program->goodbye().window()->isVisible());
+// Another copy held the top ten's lock through the whole wait of a check:
+// the check goes in at the end.
+void TestProgram::theEndSavesACheckThatWaited()
+{
+    Rig rig;
+    rig.startUp("Mila");
+    const QString file = rig.folder.path("Data/scores1.dat");
+    {
+        const FileLock other(file + ".lock", 0);
+        QCOMPARE(other.state(), FileLock::State::Held);
+        QVERIFY(rig.click("cmdStarten"));
+        QVERIFY(rig.answer(rig.rightAnswer()));
+        QVERIFY(!QFileInfo::exists(file));
+    }
+    rig.program->shutdown();
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QVERIFY2(bytes.startsWith("\"Mila\","), bytes.constData());
 }
 
 QTEST_MAIN(TestProgram)

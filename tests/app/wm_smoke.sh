@@ -141,7 +141,8 @@ sleep 0.5
 expect_fills_screen "goodbye window" "$goodbye"
 shot goodbye
 
-for _ in $(seq 1 100); do
+# Its 3.5 s timer, then the end (a slow machine or a sanitizer build takes longer).
+for _ in $(seq 1 600); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done

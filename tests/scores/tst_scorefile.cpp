@@ -2,6 +2,7 @@
 #include "ScoreKeeper.h"
 #include "ScoreStore.h"
 #include "ScoreTable.h"
+#include "StartEnvironment.h"
 
 #include <QtTest>
 
@@ -530,15 +531,18 @@ void ScoreFileTest::interruptedSaveKeepsOldFile()
 
     // Let the disk take only half the new file: the write fails part-way, as it
     // would on a full disk.
+    // The program's own answer to SIGXFSZ (as under ulimit -f): the write fails.
     struct rlimit saved {};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct sigaction oldAction {};
+    QCOMPARE(sigaction(SIGXFSZ, nullptr, &oldAction), 0);
+    ignoreFileSizeSignal();
     struct rlimit small = saved;
     small.rlim_cur = rlim_t(next.size() / 2);
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
     const bool saved1 = ScoreStore(f.paths(), f.user()).save(t);
     setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    sigaction(SIGXFSZ, &oldAction, nullptr);
 
     QVERIFY(!saved1);
     QCOMPARE(readFile(f.appFile()), old);

@@ -1,7 +1,10 @@
+#include "FileLock.h"
 #include "ScoreKeeper.h"
 #include "ScoreStore.h"
 
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace kwolte;
 
@@ -59,6 +62,10 @@ class ScoreKeeperTest : public QObject {
     void damagedFile_data();
     void damagedFile();
     void unchangedScoreStillSaves();
+    void busyLockKeepsChecksWaiting();
+    void finishSavesWaitingCheck();
+    void unusableLockFile_data();
+    void unusableLockFile();
 };
 
 // Each step is "<copy> start" or "<copy> <name> <score> <level> | <file after the check>".
@@ -246,6 +253,81 @@ void ScoreKeeperTest::unchangedScoreStillSaves()
     const QStringList lines = keeper.recordCheck(QString(), 2, 1);
     QCOMPARE(readFile(program.file()), fileOf("vriendje:2:1"));
     QCOMPARE(lines.at(0), "1. vriendje" + QString(17, u' ') + "  2    1");
+}
+
+// While another copy holds the lock the check neither reads nor writes; it
+// waits, across the start of a new series, and goes in with the next check.
+void ScoreKeeperTest::busyLockKeepsChecksWaiting()
+{
+    Program program;
+    QVERIFY(writeFile(program.file(), fileOf(Before)));
+    ScoreKeeper keeper(program.store, 0);
+    keeper.startSeries();
+    {
+        const FileLock other(program.store.lockFile(), 0);
+        QCOMPARE(other.state(), FileLock::State::Held);
+        keeper.recordCheck(QStringLiteral("Ann"), 3, 1);
+        keeper.recordCheck(QStringLiteral("Ann"), 8, 1);
+        QCOMPARE(keeper.waiting(), 2);
+        QCOMPARE(readFile(program.file()), fileOf(Before));
+        keeper.startSeries();
+    }
+    const QStringList lines = keeper.recordCheck(QStringLiteral("Ann"), 5, 1);
+    QCOMPARE(keeper.waiting(), 0);
+    // The first series' entry at its last score, the second's beside it.
+    QCOMPARE(readFile(program.file()), fileOf("X:20:1 Y:15:2 Z:9:1 Ann:8:1 W:6:2 Ann:5:1 V:4:1 U:2:2 T:1:1"));
+    QVERIFY2(lines.at(3).startsWith("4. Ann"), qPrintable(lines.at(3)));
+}
+
+// The last check of a run that found the lock busy is saved at the end.
+void ScoreKeeperTest::finishSavesWaitingCheck()
+{
+    Program program;
+    ScoreKeeper keeper(program.store, 0);
+    keeper.startSeries();
+    {
+        const FileLock other(program.store.lockFile(), 0);
+        keeper.recordCheck(QStringLiteral("Ann"), 3, 1);
+    }
+    QVERIFY(!QFileInfo::exists(program.file()));
+    QVERIFY(keeper.finish());
+    QCOMPARE(readFile(program.file()), fileOf("Ann:3:1"));
+    QVERIFY(keeper.finish());  // nothing left to do
+}
+
+// Whatever stands in the lock file's place, the check is saved as if the copy
+// were alone, and the thing is left as it was.
+void ScoreKeeperTest::unusableLockFile_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("a symbolic link") << "link";
+    QTest::newRow("a folder") << "folder";
+}
+
+void ScoreKeeperTest::unusableLockFile()
+{
+    QFETCH(QString, planted);
+    Program program;
+    const QString lock = program.store.lockFile();
+    QVERIFY(QDir().mkpath(QFileInfo(lock).absolutePath()));
+    const QString target = program.tmp.filePath(QStringLiteral("target"));
+    if (planted == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+    else if (planted == "link")
+        QVERIFY(QFile::link(target, lock));
+    else
+        QVERIFY(QDir().mkdir(lock));
+
+    ScoreKeeper keeper(program.store, 0);
+    keeper.startSeries();
+    keeper.recordCheck(QStringLiteral("Ann"), 3, 1);
+    QCOMPARE(keeper.waiting(), 0);
+    QCOMPARE(readFile(program.file()), fileOf("Ann:3:1"));
+    const QFileInfo after(lock);
+    QCOMPARE(after.isSymLink(), planted == "link");
+    QCOMPARE(after.isDir(), planted == "folder");
+    QVERIFY(!QFileInfo::exists(target));
 }
 
 QTEST_GUILESS_MAIN(ScoreKeeperTest)

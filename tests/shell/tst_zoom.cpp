@@ -19,6 +19,10 @@ private Q_SLOTS:
     void fitting();
     void commandLineWinsOverEnvironment_data();
     void commandLineWinsOverEnvironment();
+    void scaleFactorValue_data();
+    void scaleFactorValue();
+    void playAreaFits_data();
+    void playAreaFits();
     void stageKeepsTopLeftUnlessZoomed_data();
     void stageKeepsTopLeftUnlessZoomed();
     void fittedZoomOnASmallScreenChangesNothing();
@@ -125,6 +129,53 @@ void TestZoom::commandLineWinsOverEnvironment()
     QTEST(zoom.fit, "fit");
     if (!zoom.fit)
         QTEST(zoom.factor, "factor");
+}
+
+// A QT_SCALE_FACTOR that is not a finite number above 0 is taken out before Qt reads it.
+void TestZoom::scaleFactorValue_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<double>("factor");  // 0: not usable
+    QTest::newRow("2") << QByteArray("2") << 2.0;
+    QTest::newRow("a fraction with spaces") << QByteArray(" 1.5 ") << 1.5;
+    QTest::newRow("a small one") << QByteArray("0.25") << 0.25;
+    QTest::newRow("0") << QByteArray("0") << 0.0;
+    QTest::newRow("negative") << QByteArray("-2") << 0.0;
+    QTest::newRow("nan") << QByteArray("nan") << 0.0;
+    QTest::newRow("inf") << QByteArray("inf") << 0.0;
+    QTest::newRow("beyond a double") << QByteArray("1e400") << 0.0;
+    QTest::newRow("a word") << QByteArray("twee") << 0.0;
+    QTest::newRow("a Dutch comma") << QByteArray("1,5") << 0.0;
+}
+
+void TestZoom::scaleFactorValue()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(double, factor);
+    QCOMPARE(kwolte::scaleFactorValue(value).value_or(0.0), factor);
+}
+
+// QT_SCALE_FACTOR is undone when the play area (800 x 560) fits on no screen.
+void TestZoom::playAreaFits_data()
+{
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<QList<QSize>>("screens");
+    QTest::addColumn<bool>("fits");
+    const QList<QSize> fullHd{QSize(1920, 1080)};
+    QTest::newRow("1.9 on full HD") << 1.9 << fullHd << true;
+    QTest::newRow("exactly the height") << 1080.0 / 560 << fullHd << true;
+    QTest::newRow("2 on full HD: too high") << 2.0 << fullHd << false;
+    QTest::newRow("100") << 100.0 << fullHd << false;
+    QTest::newRow("too wide") << 2.0 << QList<QSize>{QSize(1500, 2000)} << false;
+    QTest::newRow("fits on the second screen") << 3.0 << QList<QSize>{QSize(1920, 1080), QSize(3840, 2160)} << true;
+}
+
+void TestZoom::playAreaFits()
+{
+    QFETCH(double, factor);
+    QFETCH(QList<QSize>, screens);
+    QFETCH(bool, fits);
+    QCOMPARE(kwolte::playAreaFits(factor, screens), fits);
 }
 
 void TestZoom::stageKeepsTopLeftUnlessZoomed_data()

@@ -614,6 +614,8 @@ void TestProgram::exitQuestionClosedReturnsToTheGame()
     QVERIFY(rig.click("imgSluiten"));
     QVERIFY(!rig.program->main().isOpen());
     QVERIFY(rig.program->goodbye().window()->isVisible());
+}
+
 // Another copy held the top ten's lock through the whole wait of a check:
 // the check goes in at the end.
 void TestProgram::theEndSavesACheckThatWaited()

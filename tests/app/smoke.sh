@@ -214,7 +214,9 @@ if [ "$scenario" = zoomed ] || [ "$scenario" = zoomed-small ]; then
     for f in left drawn; do
       convert "$work/$f.png" -fill black -draw "rectangle $sx,$sy $ex,$ey" "$work/$f-still.png"
     done
-    differ=$(compare -metric AE "$work/left-still.png" "$work/drawn-still.png" null: 2>&1 || true)
+    # A partly repainted anti-aliased edge may round one shade apart from a whole
+    # redraw (seen: blue 184 against 185); what the exercise leaves is far more.
+    differ=$(compare -metric AE -fuzz 2% "$work/left-still.png" "$work/drawn-still.png" null: 2>&1 || true)
     echo "after 'Nog eens': $differ pixels differ from a fresh drawing"
     [ "$differ" = 0 ] || fail "the start picture keeps $differ pixels of the exercise"
   fi

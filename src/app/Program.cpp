@@ -2,6 +2,7 @@
 
 #include "Desktop.h"
 #include "Dialogs.h"
+#include "ExerciseLog.h"
 #include "GoodbyeWindow.h"
 #include "HelpWindow.h"
 #include "InputHold.h"
@@ -16,6 +17,7 @@
 #include "TopTenWindow.h"
 
 #include <QPointer>
+#include <QUuid>
 
 // Resources compiled into a static library must be pulled in by name.
 static void initResources()
@@ -38,7 +40,7 @@ Program::Program(ProgramServices services)
     : m_s(std::move(services)),
       m_store(std::make_unique<ScoreStore>(m_s.paths, m_s.scoreUserFolder)),
       m_scores(std::make_unique<ScoreKeeper>(*m_store)),
-      m_music([this] { return new MusicHostWindow(m_s.paths, m_s.makePlayer()); }),
+      m_music([this] { return new MusicHostWindow(m_s.paths, m_s.makePlayer(), m_s.start.music); }),
       m_topTen([this] {
           auto* w = new TopTenWindow(*m_store);
           connect(w, &TopTenWindow::closeClicked, this, &Program::topTenClosed);
@@ -70,16 +72,21 @@ Program::~Program() = default;
 
 MainWindow* Program::makeMainWindow()
 {
-    auto* w = new MainWindow(m_s.paths, m_s.dialogs, m_s.random, m_s.sounds, m_s.speaker);
+    auto* w = new MainWindow(m_s.paths, m_s.dialogs, m_s.random, m_s.sounds, m_s.speaker, m_s.start.game);
     connect(w, &MainWindow::imgInfoClicked, this, &Program::showAgreement);
     connect(w, &MainWindow::imgHelpClicked, this, &Program::showHelp);
     connect(w, &MainWindow::imgSluitenClicked, this, &Program::exitSequence);
     connect(w, &MainWindow::surfaceClicked, this, &Program::surfaceClick);
-    connect(w, &MainWindow::seriesStarted, this, [this] { m_scores->startSeries(); });
+    const auto newSeries = [this] {
+        m_scores->startSeries();
+        m_series = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    };
+    connect(w, &MainWindow::seriesStarted, this, newSeries);
+    connect(w, &MainWindow::exerciseJudged, this, &Program::recordExercise);
     connect(w, &MainWindow::exerciseChecked, this, &Program::recordScore);
     connectMusic(w);
     // The window's Load ran in its constructor, before the connections.
-    m_scores->startSeries();
+    newSeries();
     return w;
 }
 
@@ -97,15 +104,38 @@ void Program::recordScore(int score, int level)
         m_topTen.window()->setLines(lines);
 }
 
+void Program::recordExercise(const Verdict& v)
+{
+    ExerciseRecord e;
+    e.child = m_player.name;
+    e.playedAt = QDateTime::currentDateTimeUtc();
+    e.series = m_series;
+    e.number = v.number;
+    e.symbols = v.symbols;
+    e.cells = v.cells;
+    e.timeLimit = v.timeLimit;
+    e.symbol = v.symbol;
+    e.trueCount = v.count.toInt();
+    if (!v.answer.isEmpty())
+        e.answer = v.answer;
+    e.right = v.right;
+    e.points = v.points;
+    e.tookMs = v.tookMs;
+    m_s.history.record(e);
+}
+
 void Program::start() { m_intro.show(); }
 
 void Program::startUp()
 {
-    // Creating the music window runs its Load, which starts the start tune.
+    // Creating the music window runs its Load, which starts the start tune
+    // (unless a parent chose to start without music).
     MusicHostWindow* music = m_music.get();
-    music->startMuziek();
-    music->wisselMuziek();
-    music->wisselMuziek();
+    if (m_s.start.music) {
+        music->startMuziek();
+        music->wisselMuziek();
+        music->wisselMuziek();
+    }
 
     MainWindow* main = m_main.showMaximized();  // its Load runs first, before it is drawn
 

@@ -3,6 +3,7 @@
 #include "AgreementWindow.h"
 #include "AppInfo.h"
 #include "SingleWindow.h"
+#include "StartSettings.h"
 
 #include <QObject>
 
@@ -13,6 +14,7 @@ namespace kwolte {
 
 class Dialogs;
 class Desktop;
+class ExerciseLog;
 class GoodbyeWindow;
 class HelpWindow;
 class IntroWindow;
@@ -25,6 +27,7 @@ class ScoreStore;
 class SoundEffects;
 class Speaker;
 class TopTenWindow;
+struct Verdict;
 
 // Everything the program needs from outside, so tests can hand in fakes.
 struct ProgramServices {
@@ -37,6 +40,8 @@ struct ProgramServices {
     std::function<std::unique_ptr<MediaPlayer>()> makePlayer;
     MakerAddresses maker;
     QString scoreUserFolder;  // empty: the user's data folder
+    ExerciseLog& history;     // every judged exercise goes there
+    StartSettings start = {}; // what the game starts with
 };
 
 // Owns every window (each at most once) and moves the player between them:
@@ -54,6 +59,8 @@ public:
     // After every judged exercise: the score sequence on the top-ten file, and
     // the top-ten list refreshed when its window is open.
     void recordScore(int score, int level);
+    // As soon as an exercise is judged: into the play history.
+    void recordExercise(const Verdict& verdict);
 
     // The flow from the main window.
     void showAgreement();
@@ -86,6 +93,7 @@ private:
 
     ProgramServices m_s;
     Player m_player;
+    QString m_series;  // the play history's name for the series on screen
     std::unique_ptr<ScoreStore> m_store;
     std::unique_ptr<ScoreKeeper> m_scores;
     bool m_exiting = false;

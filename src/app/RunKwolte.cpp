@@ -11,7 +11,11 @@
 #include "RandomSource.h"
 #include "ScreenZoom.h"
 #include "EndSignals.h"
+#include "HistoryDatabase.h"
+#include "HistoryWriter.h"
+#include "ScoreStore.h"
 #include "SpeechOption.h"
+#include "StartSettings.h"
 #include "Trace.h"
 
 #include <QDir>
@@ -48,14 +52,17 @@ int runKwolte(KwolteApplication& app, const AppPaths& paths, const QString& modu
     applyZoom(zoomWanted(zoomArgument(app.arguments()), qEnvironmentVariable("KWOLTE_ZOOM")));
     traceFocus();
 
+    const StartSettings start = StartSettings::read(StartSettings::defaultFile());
     LazyAudio audio(moduleFolder);  // loaded when the music starts, after the intro is up
-    LazySpeaker speaker(audio, speechWanted(app.arguments()));
+    LazySpeaker speaker(audio, speechWanted(app.arguments(), start.voice));
+    // Beside the top ten; opened on its own thread with the first exercise.
+    HistoryWriter history(HistoryDatabase::fileBeside(ScoreStore(paths).activeFile()));
     QtDialogs dialogs;
     SystemDesktop desktop;
     ClockRandom random;
 
     Program program({paths, dialogs, desktop, random, audio, speaker, [&audio] { return audio.makePlayer(); },
-                     MakerAddresses::fromBuild(), QString()});
+                     MakerAddresses::fromBuild(), QString(), history, start});
     desktop.onEnd([&program] { program.shutdown(); });
     EndSignals endSignals([&desktop] { desktop.endProgram(); });
     program.start();

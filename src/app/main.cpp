@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "KwolteApplication.h"
 #include "RunKwolte.h"
+#include "RunParents.h"
 #include "ScreenZoom.h"
 #include "StartEnvironment.h"
 #include "UserHome.h"
@@ -23,5 +24,7 @@ int main(int argc, char** argv)
     kwolte::dropUnusableScaleFactor();
     std::optional<kwolte::KwolteApplication> app;
     kwolte::openingTheDisplay([&] { app.emplace(argc, argv); });
+    if (kwolte::parseCommandLine(app->arguments().mid(1)).values.contains(QStringLiteral("parents")))
+        return kwolte::runParents(*app);
     return kwolte::runKwolte(*app);
 }

@@ -35,6 +35,9 @@ const Grid& Series::nextExercise(CountdownStart start)
     m_timer.stop();  // a new count starts a whole second
     runWhenFree();
     m_grid = GridBuilder::build(m_random, m_settings.symbols, cellCount());
+    m_symbols = m_settings.symbols;
+    m_timeLimit = timed ? bar().max : 0;
+    m_shown.start();
     return m_grid;
 }
 
@@ -50,6 +53,12 @@ Verdict Series::check(const QString& answer, CheckCause cause)
     v.symbol = m_grid.lblKwolte;
     v.count = m_grid.txtKwolte;
     v.lastOfSeries = done();
+    v.number = m_judged;
+    v.answer = answer;
+    v.symbols = m_symbols;
+    v.cells = cellCount();
+    v.timeLimit = m_timeLimit;
+    v.tookMs = m_shown.isValid() ? int(m_shown.elapsed()) : 0;
     return v;
 }
 

@@ -4,6 +4,7 @@
 #include "GridBuilder.h"
 #include "Settings.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -26,6 +27,13 @@ struct Verdict {
     QString symbol;        // the target as the question shows it
     QString count;         // the true count as decimal text
     bool lastOfSeries = false;
+    // What the play history keeps of the exercise judged.
+    int number = 0;        // 1..10 within the series
+    QString answer;        // as typed; empty when nothing was
+    Symbols symbols = Symbols::Digits;
+    int cells = 25;
+    int timeLimit = 0;     // the seconds it was given; 0: no time limit
+    int tookMs = 0;        // from the grid on screen to the check
 };
 
 // One series of exercises, without widgets: the level, score and count of
@@ -101,6 +109,9 @@ private:
     bool m_counting = false;  // started and not stopped: runs unless held
     bool m_waiting = false;   // set up, waiting for the question
     unsigned m_holds = 0;
+    Symbols m_symbols = Symbols::Digits;  // of the grid on screen
+    int m_timeLimit = 0;                  // of the exercise on screen
+    QElapsedTimer m_shown;                // since the grid went on screen
 
     void runWhenFree();
 };

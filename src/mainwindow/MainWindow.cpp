@@ -44,7 +44,7 @@ const char* const SettingsOptions[7] = {"opt1", "opt2", "opt3", "opt4", "opt5", 
 } // namespace
 
 MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& random, SoundEffects& sounds,
-                       Speaker& speaker, QWidget* parent)
+                       Speaker& speaker, const Settings& start, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_paths(paths), m_dialogs(dialogs), m_sounds(sounds), m_speaker(speaker), m_series(random, m_settings)
 {
@@ -102,6 +102,7 @@ MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& ra
     connect(&m_tmrTitel, &QTimer::timeout, this, &MainWindow::tmrTitelTick);
 
     loadDesignPictures();
+    setOptions(start);
     readSettings();
     connectControls();
     m_animGif = std::make_unique<AnimGif>(control<ImageBox>("imgAnimGif0"), m_dialogs, AnimGif::pendingEventsPump());
@@ -155,6 +156,14 @@ void MainWindow::connectControls()
         connect(m_c.get<QRadioButton>(QStringLiteral("optMuziek%1").arg(index)), &QRadioButton::clicked, this,
                 [this, index] { chooseTune(index); });
     }
+}
+
+void MainWindow::setOptions(const Settings& start)
+{
+    control<QRadioButton>(start.symbols == Symbols::Letters ? "opt2" : "opt1")->setChecked(true);
+    control<QRadioButton>(start.cells50 ? "opt4" : "opt3")->setChecked(true);
+    control<QRadioButton>(start.timed ? "opt5" : "opt6")->setChecked(true);
+    control<QCheckBox>("chkGeluid")->setChecked(start.sounds);
 }
 
 void MainWindow::readSettings()
@@ -342,6 +351,7 @@ void MainWindow::check(CheckCause cause)
     m_txtAntwoord->setEnabled(false);
 
     const Verdict verdict = m_series.check(m_txtAntwoord->text(), cause);
+    Q_EMIT exerciseJudged(verdict);  // kept before anything can keep the child waiting
     m_lblMaxScore->setText(QString::number(m_series.judged()));
     showVerdict(verdict);
 

@@ -34,8 +34,10 @@ class Speaker;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
+    // The option buttons start as `start` says (the design's defaults unless
+    // a parent chose others).
     MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& random, SoundEffects& sounds,
-               Speaker& speaker, QWidget* parent = nullptr);
+               Speaker& speaker, const Settings& start = Settings(), QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The window's Load: a new series on the start screen.
@@ -64,6 +66,7 @@ Q_SIGNALS:
     void musicChoiceMade();          // "O.K." of the music panel
     void seriesStarted();            // Load began a new series
     void exerciseChecked(int score, int level);  // after every judged exercise
+    void exerciseJudged(const kwolte::Verdict& verdict);  // as soon as it is judged, before its box
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -76,6 +79,7 @@ private:
     void connectControls();
     void loadDesignPictures();
     void readSettings();
+    void setOptions(const Settings& start);
     QPixmap picture(const QString& file) const;  // from Beeld; missing is fatal
 
     void verbergOefening();

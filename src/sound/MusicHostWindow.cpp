@@ -21,7 +21,7 @@ const std::vector<ControlSpec>& design()
 
 } // namespace
 
-MusicHostWindow::MusicHostWindow(const AppPaths& paths, std::unique_ptr<MediaPlayer> player,
+MusicHostWindow::MusicHostWindow(const AppPaths& paths, std::unique_ptr<MediaPlayer> player, bool play,
                                  QWidget* parent)
     : QWidget(parent), m_paths(paths), m_player(std::move(player))
 {
@@ -32,6 +32,10 @@ MusicHostWindow::MusicHostWindow(const AppPaths& paths, std::unique_ptr<MediaPla
 
     // Load. With a player that reports its state at once this starts, stops
     // and starts again; with one that reports neither, the tune plays on.
+    if (!play) {
+        m_player->setFileName(muziek::tunePath(m_paths, muziek::StartTune));
+        return;
+    }
     startMuziek();
     wisselMuziek();
     wisselMuziek();

@@ -13,12 +13,14 @@ namespace kwolte {
 
 // frmMuziek: the hidden window that holds the media player and, in txtMuziek,
 // the number of the tune chosen in the music panel ("7" at first). Creating it
-// is its Load: it starts the start tune and switches the music twice.
+// is its Load: it starts the start tune and switches the music twice. Made to
+// start silent, it only sets the start tune up, for the music icon to play.
 // Destroying or closing it is its Unload: a tune that plays is stopped.
 class MusicHostWindow : public QWidget {
     Q_OBJECT
 public:
-    MusicHostWindow(const AppPaths& paths, std::unique_ptr<MediaPlayer> player, QWidget* parent = nullptr);
+    MusicHostWindow(const AppPaths& paths, std::unique_ptr<MediaPlayer> player, bool play = true,
+                    QWidget* parent = nullptr);
     ~MusicHostWindow() override;
 
     // A click on an option button of the music panel: remember its tag. The

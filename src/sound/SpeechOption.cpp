@@ -22,13 +22,13 @@ std::optional<bool> onOrOff(const QString& value)
 
 bool isSpeechValue(const QString& value) { return onOrOff(value).has_value(); }
 
-bool speechWanted(const QString& commandLineValue, const QString& environmentValue)
+bool speechWanted(const QString& commandLineValue, const QString& environmentValue, bool otherwise)
 {
     if (const auto given = onOrOff(commandLineValue))
         return *given;
     if (const auto set = onOrOff(environmentValue))
         return *set;
-    return true;
+    return otherwise;
 }
 
 QString speechEnvironmentComplaint(const QString& environmentValue)
@@ -49,13 +49,13 @@ QString speechArgument(const QStringList& arguments)
     return value;
 }
 
-bool speechWanted(const QStringList& arguments)
+bool speechWanted(const QStringList& arguments, bool otherwise)
 {
     const QString environment = qEnvironmentVariable("KWOLTE_SPEECH");
     const QString complaint = speechEnvironmentComplaint(environment);
     if (!complaint.isEmpty())
         std::fprintf(stderr, "%s\n", complaint.toLocal8Bit().constData());
-    return speechWanted(speechArgument(arguments), environment);
+    return speechWanted(speechArgument(arguments), environment, otherwise);
 }
 
 } // namespace kwolte

@@ -12,8 +12,9 @@ namespace kwolte {
 // line refuses anything else, and another value in the environment is ignored.
 //
 // commandLineValue: the value given with --speech (empty when not given);
-// environmentValue: the value of KWOLTE_SPEECH (empty when not set).
-bool speechWanted(const QString& commandLineValue, const QString& environmentValue);
+// environmentValue: the value of KWOLTE_SPEECH (empty when not set);
+// otherwise: the answer when neither says on or off (the start settings).
+bool speechWanted(const QString& commandLineValue, const QString& environmentValue, bool otherwise = true);
 
 // Whether a value is one --speech takes: "on" or "off".
 bool isSpeechValue(const QString& value);
@@ -28,6 +29,6 @@ QString speechArgument(const QStringList& arguments);
 
 // Both together, reading KWOLTE_SPEECH from the process's environment; a value
 // there that counts for nothing is reported on standard error.
-bool speechWanted(const QStringList& arguments);
+bool speechWanted(const QStringList& arguments, bool otherwise = true);
 
 } // namespace kwolte

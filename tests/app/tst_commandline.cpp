@@ -48,6 +48,9 @@ void TestCommandLine::parse_data()
     QTest::newRow("speech in capitals") << QStringList{"--speech=OFF"} << Action::Error;
     QTest::newRow("speech without its value") << QStringList{"--speech"} << Action::Error;
     QTest::newRow("speech with its value apart") << QStringList{"--speech", "off"} << Action::Error;
+    QTest::newRow("the parents' window") << QStringList{"--parents"} << Action::Run;
+    QTest::newRow("the parents' window zoomed") << QStringList{"--parents", "--zoom=1"} << Action::Run;
+    QTest::newRow("the parents' window takes no value") << QStringList{"--parents=ja"} << Action::Error;
     QTest::newRow("Qt's own options are not ours") << QStringList{"-platform", "offscreen"} << Action::Error;
 }
 

@@ -15,6 +15,7 @@
 #include "Program.h"
 #include "RandomSource.h"
 #include "RecordingDialogs.h"
+#include "RecordingHistory.h"
 #include "RecordingSounds.h"
 #include "RecordingSpeaker.h"
 #include "SoundEffects.h"
@@ -56,10 +57,11 @@ struct Rig {
     ClockRandom random;
     RecordingSounds sounds;
     RecordingSpeaker speaker;
+    RecordingHistory history;
     QStringList music;
     std::unique_ptr<Program> program;
 
-    Rig()
+    explicit Rig(const StartSettings& start = StartSettings())
     {
         QDir::setCurrent(folder.path());
         QFile help(folder.path("Data/Help.txt"));
@@ -69,7 +71,8 @@ struct Rig {
         program = std::make_unique<Program>(ProgramServices{
             folder.paths(), dialogs, desktop, random, sounds, speaker,
             [this] { return std::make_unique<InstantPlayer>(music); },
-            MakerAddresses{"maker@example.org", "https://example.org/kwolte"}, userFolder.path()});
+            MakerAddresses{"maker@example.org", "https://example.org/kwolte"}, userFolder.path(), history,
+            start});
         program->start();
     }
 

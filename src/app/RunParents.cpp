@@ -1,0 +1,43 @@
+#include "RunParents.h"
+
+#include "AppInfo.h"
+#include "HistoryDatabase.h"
+#include "KwolteApplication.h"
+#include "ParentsEntry.h"
+#include "RunKwolte.h"
+#include "ScoreStore.h"
+#include "ScreenZoom.h"
+#include "StartSettings.h"
+
+#include <QDir>
+#include <QIcon>
+#include <QLibrary>
+
+#include <cstdio>
+
+namespace kwolte {
+
+int runParents(KwolteApplication& app)
+{
+    applyZoom(zoomWanted(zoomArgument(app.arguments()), qEnvironmentVariable("KWOLTE_ZOOM")));
+    app.setWindowIcon(programIcon());
+
+    const QString file = QStringLiteral(KWOLTE_PARENTS_MODULE_FILE);
+    const QString folder = audioModuleFolder(QCoreApplication::applicationDirPath(), file,
+                                             QStringLiteral(KWOLTE_MODULES_FROM_PROGRAM));
+    QLibrary module(QDir(folder).filePath(file));
+    const auto run = reinterpret_cast<KwolteRunParents>(module.resolve("kwolte_run_parents_1"));
+    if (!run) {
+        std::fprintf(stderr, "kwolte: het venster voor de ouders kan niet geladen worden: %s\n",
+                     qUtf8Printable(module.errorString()));
+        return 1;
+    }
+    const AppPaths paths = AppPaths::fromProcess();
+    const int status =
+        run({paths, HistoryDatabase::fileBeside(ScoreStore(paths).activeFile()), StartSettings::defaultFile()});
+    // The module's code may still be referenced by objects Qt frees at the end.
+    module.setLoadHints(QLibrary::PreventUnloadHint);
+    return status;
+}
+
+} // namespace kwolte

@@ -1,0 +1,345 @@
+#include "HistoryDatabase.h"
+
+#include "HistorySchema.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlQuery>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kwolte {
+
+Q_LOGGING_CATEGORY(lcHistory, "kwolte.history", QtWarningMsg)
+
+namespace {
+
+const QString FileName = QStringLiteral("kwolte.sqlite");
+const char* const Companions[] = {"-wal", "-shm"};
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("kwolte-history-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+QByteArray local(const QString& path) { return QFile::encodeName(path); }
+
+// Moves a file to a name that must not exist yet; never replaces anything.
+bool moveWithoutReplacing(const QString& from, const QString& to)
+{
+    return ::renameat2(AT_FDCWD, local(from).constData(), AT_FDCWD, local(to).constData(), RENAME_NOREPLACE) == 0;
+}
+
+bool exists(const QString& path)
+{
+    struct stat st;
+    return ::lstat(local(path).constData(), &st) == 0;
+}
+
+QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+QString describe(const QSqlError& error)
+{
+    const QString text = error.text().trimmed();
+    return text.isEmpty() ? QStringLiteral("onbekende fout") : text;
+}
+
+} // namespace
+
+QString HistoryDatabase::fileBeside(const QString& topTenFile)
+{
+    return QDir::toNativeSeparators(QFileInfo(topTenFile).absoluteDir().filePath(FileName));
+}
+
+QString HistoryDatabase::damagedName(const QString& file, const QDate& day)
+{
+    const QString base = file + QStringLiteral(".damaged-") + day.toString(Qt::ISODate);
+    QString name = base;
+    for (int n = 2; exists(name) || exists(name + QLatin1String(Companions[0])) ||
+                    exists(name + QLatin1String(Companions[1]));
+         ++n)
+        name = base + QStringLiteral("-%1").arg(n);
+    return name;
+}
+
+HistoryDatabase::HistoryDatabase(const QString& file) : m_file(file), m_connection(nextConnectionName()) {}
+
+HistoryDatabase::~HistoryDatabase() { close(); }
+
+void HistoryDatabase::close()
+{
+    m_open = false;
+    if (QSqlDatabase::contains(m_connection)) {
+        QSqlDatabase::database(m_connection, false).close();
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+}
+
+QSqlDatabase HistoryDatabase::connection() const { return QSqlDatabase::database(m_connection, false); }
+
+HistoryDatabase::Fault HistoryDatabase::classify(const QSqlError& error)
+{
+    // QSQLITE reports SQLite's extended result code; its low byte is the
+    // primary one.
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number) & 0xff;
+    if (!number)
+        return Fault::Failed;
+    switch (code) {
+    case 11:  // SQLITE_CORRUPT
+    case 26:  // SQLITE_NOTADB
+        return Fault::Damaged;
+    case 5:  // SQLITE_BUSY
+    case 6:  // SQLITE_LOCKED
+        return Fault::Busy;
+    case 14:  // SQLITE_CANTOPEN
+        return Fault::CannotOpen;
+    default:
+        return Fault::Failed;
+    }
+}
+
+void HistoryDatabase::report(Fault fault, const QString& why)
+{
+    bool& reported = m_reported[int(fault)];
+    if (reported)
+        return;
+    reported = true;
+    switch (fault) {
+    case Fault::CannotOpen:
+        qCWarning(lcHistory, "kwolte: de speelgeschiedenis %s kan niet gebruikt worden (%s); het spel gaat verder "
+                             "zonder ze bij te houden",
+                  qUtf8Printable(m_file), qUtf8Printable(why));
+        break;
+    case Fault::Damaged:
+        qCWarning(lcHistory, "kwolte: de speelgeschiedenis %s was beschadigd; %s", qUtf8Printable(m_file),
+                  qUtf8Printable(why));
+        break;
+    case Fault::Busy:
+        qCWarning(lcHistory, "kwolte: de speelgeschiedenis %s bleef bezet (%s); wat nog niet bewaard is, wordt later "
+                             "opnieuw geprobeerd",
+                  qUtf8Printable(m_file), qUtf8Printable(why));
+        break;
+    case Fault::Failed:
+        qCWarning(lcHistory, "kwolte: de speelgeschiedenis %s kon niet bijgewerkt worden (%s)",
+                  qUtf8Printable(m_file), qUtf8Printable(why));
+        break;
+    }
+}
+
+// The file itself, before SQLite sees it: a new one is made private from the
+// start (its -wal and -shm take its mode), an older one is made private, and
+// anything but a regular file is never opened (a FIFO would block, a link
+// would lead elsewhere).
+bool HistoryDatabase::prepareFile()
+{
+    const QString folder = QFileInfo(m_file).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        report(Fault::CannotOpen, QStringLiteral("de map %1 kan niet gemaakt worden").arg(folder));
+        return false;
+    }
+    const QByteArray path = local(m_file);
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+        else if (errno != EEXIST) {
+            report(Fault::CannotOpen, errnoText());
+            return false;
+        }
+        if (::lstat(path.constData(), &st) != 0) {
+            report(Fault::CannotOpen, errnoText());
+            return false;
+        }
+    }
+    if (!S_ISREG(st.st_mode)) {
+        report(Fault::CannotOpen, QStringLiteral("geen gewoon bestand"));
+        return false;
+    }
+    for (const char* companion : Companions) {
+        struct stat c;
+        if (::lstat((path + companion).constData(), &c) == 0 && !S_ISREG(c.st_mode)) {
+            report(Fault::CannotOpen, QStringLiteral("%1%2 is geen gewoon bestand").arg(m_file, QLatin1String(companion)));
+            return false;
+        }
+    }
+    if ((st.st_mode & 077) != 0 && st.st_uid == ::geteuid())
+        ::chmod(path.constData(), 0600);
+    m_device = st.st_dev;
+    m_inode = st.st_ino;
+    return true;
+}
+
+// The connection's own settings: the only SQLite-only statements there are.
+bool HistoryDatabase::setUp(QSqlDatabase& db, QSqlError* error)
+{
+    QSqlQuery q(db);
+    for (const char* statement : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA secure_delete=ON"}) {
+        if (!q.exec(QString::fromLatin1(statement))) {
+            *error = q.lastError();
+            return false;
+        }
+    }
+    // A cheap look at every page, so that a damaged file is found now and
+    // not halfway through a series.
+    if (!q.exec(QStringLiteral("PRAGMA quick_check(1)"))) {
+        *error = q.lastError();
+        return false;
+    }
+    if (!q.next() || q.value(0).toString() != QLatin1String("ok")) {
+        *error = QSqlError(QStringLiteral("quick_check"), q.value(0).toString(), QSqlError::StatementError,
+                           QStringLiteral("11"));
+        return false;
+    }
+    return true;
+}
+
+HistoryDatabase::Opened HistoryDatabase::tryOpen()
+{
+    close();
+    if (!prepareFile())
+        return Opened::Failed;
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    if (!db.isValid()) {
+        report(Fault::CannotOpen, QStringLiteral("Qt heeft geen SQLite-stuurprogramma (libqt6sql6-sqlite)"));
+        return Opened::Failed;
+    }
+    db.setDatabaseName(m_file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+    QSqlError error;
+    if (!db.open()) {
+        error = db.lastError();
+    } else if (setUp(db, &error) && HistorySchema::upgrade(db, HistorySchema::Current, &error)) {
+        m_open = true;
+        return Opened::Ready;
+    }
+    const Fault fault = classify(error);
+    if (fault == Fault::Damaged)
+        return Opened::Damaged;
+    report(fault == Fault::Busy ? Fault::Busy : Fault::CannotOpen, describe(error));
+    close();
+    return Opened::Failed;
+}
+
+bool HistoryDatabase::open()
+{
+    if (m_open)
+        return true;
+    Opened result = tryOpen();
+    if (result == Opened::Damaged) {
+        moveAside();
+        result = tryOpen();
+    }
+    if (result == Opened::Damaged) {
+        report(Fault::CannotOpen, QStringLiteral("ook een nieuw bestand bleek beschadigd"));
+        close();
+    }
+    return result == Opened::Ready;
+}
+
+// The damaged file goes aside with its journal, under a name of its own, so
+// that nothing of it is lost and the new file starts clean. Only the file this
+// connection opened is moved: when another copy of the program moved it first
+// and started a new one, that new one is kept.
+void HistoryDatabase::moveAside()
+{
+    close();
+    struct stat st;
+    const QByteArray path = local(m_file);
+    if (::lstat(path.constData(), &st) != 0 || st.st_dev != m_device || st.st_ino != m_inode)
+        return;
+    const QString aside = damagedName(m_file, QDate::currentDate());
+    if (!moveWithoutReplacing(m_file, aside)) {
+        report(Fault::CannotOpen, QStringLiteral("het beschadigde bestand kan niet opzij gezet worden: %1").arg(errnoText()));
+        return;
+    }
+    for (const char* companion : Companions) {
+        const QString from = m_file + QLatin1String(companion);
+        if (exists(from))
+            moveWithoutReplacing(from, aside + QLatin1String(companion));
+    }
+    report(Fault::Damaged, QStringLiteral("opzij gezet als %1 en een nieuwe begonnen").arg(aside));
+}
+
+bool HistoryDatabase::recoverFrom(const QSqlError& error)
+{
+    if (classify(error) != Fault::Damaged)
+        return false;
+    moveAside();
+    return open();
+}
+
+HistoryDatabase::Stored HistoryDatabase::store(const ExerciseRecord& e)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!open())
+            return Stored::Retry;
+        QSqlQuery q(connection());
+        q.prepare(QStringLiteral("INSERT INTO exercise (series_id, exercise_no, child, played_at, kind, cells,"
+                                 " time_limit, symbol, true_count, answer, is_right, points, took_ms)"
+                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        q.addBindValue(e.series);
+        q.addBindValue(e.number);
+        q.addBindValue(e.child);
+        q.addBindValue(e.playedAt.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz'Z'")));
+        q.addBindValue(e.symbols == Symbols::Letters ? QStringLiteral("letters") : QStringLiteral("digits"));
+        q.addBindValue(e.cells);
+        q.addBindValue(e.timeLimit);
+        q.addBindValue(e.symbol);
+        q.addBindValue(e.trueCount);
+        q.addBindValue(e.answer ? QVariant(*e.answer) : QVariant(QMetaType::fromType<QString>()));
+        q.addBindValue(e.right ? 1 : 0);
+        q.addBindValue(e.points);
+        q.addBindValue(e.tookMs);
+        if (q.exec())
+            return Stored::Done;
+        const QSqlError error = q.lastError();
+        // 19, SQLITE_CONSTRAINT: this exercise is there already (an earlier
+        // try that was stored after all).
+        if ((error.nativeErrorCode().toInt() & 0xff) == 19)
+            return Stored::Done;
+        const Fault fault = classify(error);
+        if (fault == Fault::Damaged) {
+            moveAside();
+            continue;
+        }
+        report(fault, describe(error));
+        return Stored::Retry;
+    }
+    return Stored::Retry;
+}
+
+bool HistoryDatabase::removeChild(const QString& child)
+{
+    if (!open())
+        return false;
+    QSqlDatabase db = connection();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("DELETE FROM exercise WHERE child = ?"));
+    q.addBindValue(child);
+    if (!q.exec()) {
+        const QSqlError error = q.lastError();
+        if (!recoverFrom(error))
+            report(classify(error), describe(error));
+        return false;
+    }
+    // With secure_delete the freed content is zeroed in the new pages; the
+    // old ones stay in the journal and the file until a checkpoint copies the
+    // new ones over and empties the journal. Best effort: a reader elsewhere
+    // may hold the old pages a while longer.
+    if (db.driverName() == QLatin1String("QSQLITE"))
+        q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    return true;
+}
+
+} // namespace kwolte

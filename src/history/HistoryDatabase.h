@@ -1,0 +1,89 @@
+#pragma once
+
+#include "ExerciseRecord.h"
+
+#include <QDate>
+#include <QLoggingCategory>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+
+#include <sys/types.h>
+
+namespace kwolte {
+
+// Faults of the play history go to standard error on this category, each kind
+// once in the life of a connection.
+Q_DECLARE_LOGGING_CATEGORY(lcHistory)
+
+// One connection to the play history, the SQLite file kwolte.sqlite that lies
+// beside the top ten. Used on one thread only (Qt's rule for a connection).
+//
+// Opening creates the file with mode 0600 (and tightens an older file to it),
+// sets the connection up (WAL journal, a busy timeout, freed content wiped),
+// checks the file and brings its tables to this version. Nothing here ever
+// throws or waits longer than the busy timeout:
+//   - a file that cannot be opened or written (a folder that is not ours, a
+//     name that is a folder, a link or a FIFO, a missing driver): the fault
+//     is logged and the call fails; the next call tries again;
+//   - a damaged file (not a database, or failing its check or a statement as
+//     corrupt): it is moved aside as kwolte.sqlite.damaged-<date>, never
+//     deleted, with its -wal and -shm beside it, and a new one is started;
+//   - a database locked by another copy of the program past the busy timeout:
+//     the call fails and says so, the caller may try again later.
+class HistoryDatabase {
+public:
+    static constexpr int BusyTimeoutMs = 3000;
+
+    // "<folder of the top-ten file>/kwolte.sqlite".
+    static QString fileBeside(const QString& topTenFile);
+    // The name a damaged file is moved to on that day: file + ".damaged-" + the
+    // date, and "-2", "-3", ... when that name is taken.
+    static QString damagedName(const QString& file, const QDate& day);
+
+    explicit HistoryDatabase(const QString& file);
+    ~HistoryDatabase();
+    HistoryDatabase(const HistoryDatabase&) = delete;
+    HistoryDatabase& operator=(const HistoryDatabase&) = delete;
+
+    const QString& file() const { return m_file; }
+
+    // True when the history can be used; opens it first when needed.
+    bool open();
+    bool isOpen() const { return m_open; }
+    void close();
+
+    enum class Stored { Done, Retry };
+    // Stores one exercise in a transaction of its own. Retry: it was not
+    // stored (locked, or the file cannot be used now); the fault is logged.
+    Stored store(const ExerciseRecord& exercise);
+
+    // Removes every exercise of that child and wipes it from the file.
+    bool removeChild(const QString& child);
+
+    // For the queries of the statistics, on this thread; open() first.
+    QSqlDatabase connection() const;
+    // Called with the error of a failed query: when it says the file is
+    // damaged, the file is moved aside and a new one started (true).
+    bool recoverFrom(const QSqlError& error);
+
+    enum class Fault { CannotOpen, Damaged, Busy, Failed };
+    static Fault classify(const QSqlError& error);
+
+private:
+    enum class Opened { Ready, Damaged, Failed };
+    Opened tryOpen();
+    bool prepareFile();
+    bool setUp(QSqlDatabase& db, QSqlError* error);
+    void moveAside();
+    void report(Fault fault, const QString& why);
+
+    QString m_file;
+    QString m_connection;
+    bool m_open = false;
+    dev_t m_device = 0;  // the file the connection opened, so that only that
+    ino_t m_inode = 0;   // one is ever moved aside
+    bool m_reported[4] = {};
+};
+
+} // namespace kwolte

@@ -1,0 +1,105 @@
+#include "HistorySchema.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QThread>
+
+namespace kwolte {
+
+namespace {
+
+const QString VersionTable = QStringLiteral("kwolte_schema");
+
+// What each version adds to the one before.
+QStringList stepTo(int version)
+{
+    switch (version) {
+    case 1:
+        return {
+            QStringLiteral("CREATE TABLE kwolte_schema (version INTEGER NOT NULL)"),
+            QStringLiteral("INSERT INTO kwolte_schema (version) VALUES (0)"),
+            QStringLiteral("CREATE TABLE exercise ("
+                           " series_id TEXT NOT NULL,"
+                           " exercise_no INTEGER NOT NULL,"
+                           " child TEXT NOT NULL,"
+                           " played_at TEXT NOT NULL,"
+                           " kind TEXT NOT NULL,"
+                           " cells INTEGER NOT NULL,"
+                           " time_limit INTEGER NOT NULL,"
+                           " symbol TEXT NOT NULL,"
+                           " true_count INTEGER NOT NULL,"
+                           " answer TEXT,"
+                           " is_right INTEGER NOT NULL,"
+                           " points INTEGER NOT NULL,"
+                           " took_ms INTEGER NOT NULL,"
+                           " PRIMARY KEY (series_id, exercise_no))"),
+        };
+    case 2:
+        return {QStringLiteral("CREATE INDEX exercise_by_child ON exercise (child, played_at)")};
+    default:
+        return {};
+    }
+}
+
+// Another copy of the program may be doing the same step: its transaction
+// makes ours fail, and the next attempt finds the step done.
+constexpr int Attempts = 5;
+
+bool runStep(QSqlDatabase& db, int version, QSqlError* error)
+{
+    QSqlQuery q(db);
+    for (const QString& statement : stepTo(version)) {
+        if (!q.exec(statement)) {
+            *error = q.lastError();
+            return false;
+        }
+    }
+    q.prepare(QStringLiteral("UPDATE kwolte_schema SET version = ?"));
+    q.addBindValue(version);
+    if (!q.exec()) {
+        *error = q.lastError();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int HistorySchema::version(const QSqlDatabase& db)
+{
+    if (!db.tables().contains(VersionTable))
+        return 0;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT version FROM kwolte_schema")) || !q.next())
+        return 0;
+    return q.value(0).toInt();
+}
+
+bool HistorySchema::upgrade(QSqlDatabase& db, int target, QSqlError* error)
+{
+    QSqlError ignored;
+    QSqlError& why = error ? *error : ignored;
+    int failures = 0;
+    while (failures < Attempts) {
+        why = QSqlError();
+        if (db.transaction()) {
+            const int from = version(db);
+            const bool done = from >= target;
+            if ((done || runStep(db, from + 1, &why)) && db.commit()) {
+                if (done)
+                    return true;
+                continue;  // the next step
+            }
+            if (why.type() == QSqlError::NoError)
+                why = db.lastError();
+            db.rollback();
+        } else {
+            why = db.lastError();
+        }
+        QThread::msleep(20 * ++failures);
+    }
+    return false;
+}
+
+} // namespace kwolte

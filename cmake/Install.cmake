@@ -1,7 +1,7 @@
 # Install rules and packages.
 #
 #   cmake --install build [--prefix P]   the program as a desktop installs it:
-#       P/bin/kwolte, P/lib[/<arch>]/kwolte/<audio module>, P/share/kwolte/{Beeld,Geluid,Data/Help.txt},
+#       P/bin/kwolte, P/lib[/<arch>]/kwolte/<audio and parents' window modules>, P/share/kwolte/{Beeld,Geluid,Data/Help.txt},
 #       the desktop entry, the AppStream metainfo, the icon in the hicolor theme,
 #       the man page and share/doc/kwolte (copyright, changelog, the agreement).
 #   cpack -G DEB  (in build/)   kwolte_<version>_<arch>.deb with that layout under /usr, and lintian's overrides (packaging/lintian)
@@ -10,7 +10,7 @@
 # The portable layout is a component of its own that a plain install leaves out.
 
 set(KWOLTE_APP_ID be.zelmot.kwolte)
-# Installing and packing need the program and its module, not every test and
+# Installing and packing need the program and its modules, not every test and
 # benchmark: build those two (scripts/setup.sh builds everything anyway).
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
@@ -45,7 +45,7 @@ add_dependencies(kwolte kwolte_package_docs)
 
 # --- The installed layout -------------------------------------------------------
 install(TARGETS kwolte RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT system)
-install(TARGETS kwolte_audio LIBRARY DESTINATION ${KWOLTE_INSTALL_MODULEDIR} COMPONENT system)
+install(TARGETS kwolte_audio kwolte_parents LIBRARY DESTINATION ${KWOLTE_INSTALL_MODULEDIR} COMPONENT system)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/Beeld ${PROJECT_SOURCE_DIR}/data/Geluid
         DESTINATION ${KWOLTE_INSTALL_DATADIR} COMPONENT system)
 install(FILES ${PROJECT_SOURCE_DIR}/data/Data/Help.txt
@@ -66,7 +66,7 @@ install(FILES ${KWOLTE_PACKAGING_DIR}/kwolte.6.gz DESTINATION ${CMAKE_INSTALL_MA
 
 # --- The portable folder (only for the .tar.gz) ---------------------------------
 install(TARGETS kwolte RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
-install(TARGETS kwolte_audio LIBRARY DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
+install(TARGETS kwolte_audio kwolte_parents LIBRARY DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/Beeld ${PROJECT_SOURCE_DIR}/data/Geluid
         DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
 install(FILES ${PROJECT_SOURCE_DIR}/data/Data/Help.txt DESTINATION Data COMPONENT portable EXCLUDE_FROM_ALL)
@@ -95,12 +95,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # A learning game: Debian's games section is for programs in /usr/games.
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Libraries the program and the module link are found by dpkg-shlibdeps; these
-# are what it needs besides: Qt's Dutch button texts, the fonts standing in for
-# Arial and Courier New, and a General MIDI soundfont for the tunes.
+# Libraries the program and the modules link are found by dpkg-shlibdeps; these
+# are what it needs besides: Qt's Dutch button texts, Qt's SQLite driver for the
+# play history (a plugin), the fonts standing in for Arial and Courier New, and
+# a General MIDI soundfont for the tunes.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-translations-l10n, fonts-liberation2, timgm6mb-soundfont | fluid-soundfont-gm | sf2-soundfont-gm")
+    "qt6-translations-l10n, libqt6sql6-sqlite, fonts-liberation2, timgm6mb-soundfont | fluid-soundfont-gm | sf2-soundfont-gm")
 
 # Each generator packs its own layout.
 set(CPACK_KWOLTE_SOURCE_DIR ${PROJECT_SOURCE_DIR})

@@ -70,7 +70,10 @@ QString HistoryDatabase::damagedName(const QString& file, const QDate& day)
     return name;
 }
 
-HistoryDatabase::HistoryDatabase(const QString& file) : m_file(file), m_connection(nextConnectionName()) {}
+HistoryDatabase::HistoryDatabase(const QString& file, int busyTimeoutMs)
+    : m_file(file), m_busyTimeoutMs(busyTimeoutMs), m_connection(nextConnectionName())
+{
+}
 
 HistoryDatabase::~HistoryDatabase() { close(); }
 
@@ -180,15 +183,11 @@ bool HistoryDatabase::prepareFile()
 }
 
 // The connection's own settings: the only SQLite-only statements there are.
+// The file is looked at before anything is written to it, so that a damaged
+// one goes aside exactly as it was found.
 bool HistoryDatabase::setUp(QSqlDatabase& db, QSqlError* error)
 {
     QSqlQuery q(db);
-    for (const char* statement : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA secure_delete=ON"}) {
-        if (!q.exec(QString::fromLatin1(statement))) {
-            *error = q.lastError();
-            return false;
-        }
-    }
     // A cheap look at every page, so that a damaged file is found now and
     // not halfway through a series.
     if (!q.exec(QStringLiteral("PRAGMA quick_check(1)"))) {
@@ -199,6 +198,12 @@ bool HistoryDatabase::setUp(QSqlDatabase& db, QSqlError* error)
         *error = QSqlError(QStringLiteral("quick_check"), q.value(0).toString(), QSqlError::StatementError,
                            QStringLiteral("11"));
         return false;
+    }
+    for (const char* statement : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA secure_delete=ON"}) {
+        if (!q.exec(QString::fromLatin1(statement))) {
+            *error = q.lastError();
+            return false;
+        }
     }
     return true;
 }
@@ -215,7 +220,7 @@ HistoryDatabase::Opened HistoryDatabase::tryOpen()
         return Opened::Failed;
     }
     db.setDatabaseName(m_file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
     QSqlError error;
     if (!db.open()) {
         error = db.lastError();
@@ -250,16 +255,20 @@ bool HistoryDatabase::open()
 // The damaged file goes aside with its journal, under a name of its own, so
 // that nothing of it is lost and the new file starts clean. Only the file this
 // connection opened is moved: when another copy of the program moved it first
-// and started a new one, that new one is kept.
+// and started a new one, that new one is kept. The connection closes only
+// after the move: SQLite ends by merging its journal into the file and removing
+// the journal by name, and that name is then free.
 void HistoryDatabase::moveAside()
 {
-    close();
     struct stat st;
     const QByteArray path = local(m_file);
-    if (::lstat(path.constData(), &st) != 0 || st.st_dev != m_device || st.st_ino != m_inode)
+    if (::lstat(path.constData(), &st) != 0 || st.st_dev != m_device || st.st_ino != m_inode) {
+        close();
         return;
+    }
     const QString aside = damagedName(m_file, QDate::currentDate());
     if (!moveWithoutReplacing(m_file, aside)) {
+        close();
         report(Fault::CannotOpen, QStringLiteral("het beschadigde bestand kan niet opzij gezet worden: %1").arg(errnoText()));
         return;
     }
@@ -268,6 +277,7 @@ void HistoryDatabase::moveAside()
         if (exists(from))
             moveWithoutReplacing(from, aside + QLatin1String(companion));
     }
+    close();
     report(Fault::Damaged, QStringLiteral("opzij gezet als %1 en een nieuwe begonnen").arg(aside));
 }
 

@@ -41,7 +41,7 @@ public:
     // date, and "-2", "-3", ... when that name is taken.
     static QString damagedName(const QString& file, const QDate& day);
 
-    explicit HistoryDatabase(const QString& file);
+    explicit HistoryDatabase(const QString& file, int busyTimeoutMs = BusyTimeoutMs);
     ~HistoryDatabase();
     HistoryDatabase(const HistoryDatabase&) = delete;
     HistoryDatabase& operator=(const HistoryDatabase&) = delete;
@@ -79,6 +79,7 @@ private:
     void report(Fault fault, const QString& why);
 
     QString m_file;
+    int m_busyTimeoutMs;
     QString m_connection;
     bool m_open = false;
     dev_t m_device = 0;  // the file the connection opened, so that only that

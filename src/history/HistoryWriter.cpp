@@ -4,7 +4,9 @@
 
 namespace kwolte {
 
-HistoryWriter::HistoryWriter(const QString& file) : m_file(file) {}
+HistoryWriter::HistoryWriter(const QString& file, int busyTimeoutMs) : m_file(file), m_busyTimeoutMs(busyTimeoutMs)
+{
+}
 
 HistoryWriter::~HistoryWriter()
 {
@@ -45,7 +47,7 @@ void HistoryWriter::waitUntilTried()
 void HistoryWriter::run()
 {
     // The connection belongs to this thread from its first to its last use.
-    HistoryDatabase db(m_file);
+    HistoryDatabase db(m_file, m_busyTimeoutMs);
     std::unique_lock<std::mutex> lock(m_mutex);
     quint64 seen = 0;  // m_recorded when the queue was last tried
     for (;;) {

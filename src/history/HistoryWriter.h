@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExerciseLog.h"
+#include "HistoryDatabase.h"
 
 #include <condition_variable>
 #include <deque>
@@ -22,7 +23,7 @@ class HistoryWriter final : public ExerciseLog {
 public:
     static constexpr int MaxQueued = 1000;
 
-    explicit HistoryWriter(const QString& file);
+    explicit HistoryWriter(const QString& file, int busyTimeoutMs = HistoryDatabase::BusyTimeoutMs);
     // Tries what is still queued, then ends the thread.
     ~HistoryWriter() override;
 
@@ -38,6 +39,7 @@ private:
     void run();
 
     const QString m_file;
+    const int m_busyTimeoutMs;
     std::mutex m_mutex;
     std::condition_variable m_wake;   // something new to do
     std::condition_variable m_tried;  // the queue has been tried

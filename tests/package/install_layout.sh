@@ -95,6 +95,8 @@ module=$(ls "$prefix"/lib*/kwolte/*kwolte_audio*.so "$prefix"/lib/*/kwolte/*kwol
 check "the audio module in lib[/<arch>]/kwolte" test -n "$module"
 check "the program and the module are stripped" \
   bash -c "! file '$prefix/bin/kwolte' '$module' | grep -q 'not stripped'"
+parents=$(ls "$prefix"/lib*/kwolte/*kwolte_parents*.so "$prefix"/lib/*/kwolte/*kwolte_parents*.so 2>/dev/null | head -n 1 || true)
+check "the parents' window module beside it" test "$(dirname "$parents")" = "$(dirname "$module")"
 for f in Beeld/sneeuwman.gif Beeld/winter0.gif Geluid/goed.wav Geluid/cooleys.mid Data/Help.txt; do
   check "share/kwolte/$f" test -f "$prefix/share/kwolte/$f"
 done
@@ -122,6 +124,7 @@ for f in kwolte Beeld/sneeuwman.gif Geluid/cooleys.mid Data/Help.txt; do
   check "portable: $f" test -e "$copy/$f"
 done
 check "portable: the module beside the program" bash -c "ls '$copy'/*kwolte_audio*.so >/dev/null"
+check "portable: the parents' window module beside the program" bash -c "ls '$copy'/*kwolte_parents*.so >/dev/null"
 command_line "$copy/kwolte"
 start_from_elsewhere "$copy/kwolte" "$copy" "$copy"
 

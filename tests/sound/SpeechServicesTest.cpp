@@ -36,6 +36,7 @@ class SpeechServicesTest : public QObject {
 private Q_SLOTS:
     void speechWanted_data();
     void speechWanted();
+    void startSettingDecidesWhenNothingIsSaid();
     void speechArgument_data();
     void speechArgument();
     void environmentComplaint_data();
@@ -69,6 +70,16 @@ void SpeechServicesTest::speechWanted()
     QFETCH(QString, environment);
     QFETCH(bool, wanted);
     QCOMPARE(kwolte::speechWanted(commandLine, environment), wanted);
+}
+
+// A parent's start setting (the voice off) holds unless the command line or
+// the environment says otherwise.
+void SpeechServicesTest::startSettingDecidesWhenNothingIsSaid()
+{
+    QVERIFY(!kwolte::speechWanted("", "", false));
+    QVERIFY(kwolte::speechWanted("on", "", false));
+    QVERIFY(kwolte::speechWanted("", "on", false));
+    QVERIFY(!kwolte::speechWanted("", "off", true));
 }
 
 void SpeechServicesTest::speechArgument_data()

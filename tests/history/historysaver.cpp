@@ -1,0 +1,43 @@
+// Helper of tst_historykill: stores exercises numbered first, first + 1, ...
+// of one series, each as the game stores one, and prints each number once it
+// is stored. Stops after count exercises (0: never, until it is killed).
+// Exits with 1 as soon as one could not be stored.
+#include "HistoryDatabase.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+using namespace kwolte;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 5)
+        return 2;
+    const QString file = QString::fromLocal8Bit(argv[1]);
+    const QString series = QString::fromLocal8Bit(argv[2]);
+    const int first = std::atoi(argv[3]);
+    const int count = std::atoi(argv[4]);
+    HistoryDatabase db(file);
+    for (int n = first; count == 0 || n < first + count; ++n) {
+        ExerciseRecord e;
+        e.child = series;
+        e.playedAt = QDateTime::currentDateTimeUtc();
+        e.series = series;
+        e.number = n;
+        e.symbol = QStringLiteral("7");
+        e.trueCount = n % 12 + 1;
+        e.answer = QString::number(n % 12 + 1);
+        e.right = true;
+        e.points = 2;
+        e.tookMs = n;
+        if (db.store(e) != HistoryDatabase::Stored::Done) {
+            std::fprintf(stderr, "exercise %d of %s not stored\n", n, argv[2]);
+            return 1;
+        }
+        std::printf("%d\n", n);
+        std::fflush(stdout);
+    }
+    return 0;
+}

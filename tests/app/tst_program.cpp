@@ -21,8 +21,10 @@
 #include "SoundEffects.h"
 #include "TopTenWindow.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -133,6 +135,8 @@ private Q_SLOTS:
     void helpClosesAndGivesTheKeyboardBack();
     void exitQuestionClosedReturnsToTheGame();
     void theEndSavesACheckThatWaited();
+    void everyJudgedExerciseGoesToTheHistory();
+    void startSettingsShapeTheGame();
 };
 
 void TestProgram::introAlone()
@@ -638,6 +642,82 @@ void TestProgram::theEndSavesACheckThatWaited()
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
     QVERIFY2(bytes.startsWith("\"Mila\","), bytes.constData());
+
+// Stored as soon as it is judged, before its box is answered; a new series
+// gets a name of its own.
+void TestProgram::everyJudgedExerciseGoesToTheHistory()
+{
+    Rig rig;
+    rig.startUp("Mila");
+    rig.dialogs.whileOpen([&] {
+        if (rig.dialogs.boxes().last().title == QStringLiteral("PRIMA !"))
+            QCOMPARE(rig.history.exercises.size(), 1);
+    });
+    QVERIFY(rig.click("cmdStarten"));
+    const QString symbol = rig.main()->series().grid().lblKwolte;
+    const QString right = rig.rightAnswer();
+    QVERIFY(rig.answer(right));
+    rig.dialogs.whileOpen({});
+    QVERIFY(rig.answer(""));
+    QCOMPARE(rig.history.exercises.size(), 2);
+
+    const ExerciseRecord& first = rig.history.exercises.at(0);
+    QCOMPARE(first.child, QStringLiteral("Mila"));
+    QCOMPARE(first.number, 1);
+    QCOMPARE(first.symbols, Symbols::Digits);
+    QCOMPARE(first.cells, 25);
+    QCOMPARE(first.timeLimit, 7);
+    QCOMPARE(first.symbol, symbol);
+    QCOMPARE(first.trueCount, right.toInt());
+    QCOMPARE(first.answer, std::optional<QString>(right));
+    QVERIFY(first.right);
+    QCOMPARE(first.points, 2);
+    QVERIFY(first.tookMs >= 0 && first.tookMs < 60000);
+    QCOMPARE(first.playedAt.timeSpec(), Qt::UTC);
+    QVERIFY(qAbs(first.playedAt.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+
+    const ExerciseRecord& second = rig.history.exercises.at(1);
+    QCOMPARE(second.number, 2);
+    QCOMPARE(second.series, first.series);
+    QVERIFY(!second.answer.has_value());
+    QVERIFY(!second.right);
+    QCOMPARE(second.points, 0);
+
+    QVERIFY(rig.click("imgInstellen"));
+    QVERIFY(rig.click("cmdInstellen"));  // a new series
+    QVERIFY(rig.click("cmdStarten"));
+    QVERIFY(rig.answer("x"));
+    const ExerciseRecord& third = rig.history.exercises.at(2);
+    QCOMPARE(third.number, 1);
+    QVERIFY(!third.series.isEmpty() && third.series != first.series);
+    QCOMPARE(third.answer, std::optional<QString>("x"));
+}
+
+// What a parent chose for the start: the option buttons, the level of the
+// first series and no start tune until the music icon asks for it.
+void TestProgram::startSettingsShapeTheGame()
+{
+    StartSettings start;
+    start.game = {Symbols::Letters, true, false, false};
+    start.music = false;
+    Rig rig(start);
+    rig.startUp("Lot");
+    MainWindow* main = rig.main();
+    for (const char* option : {"opt2", "opt4", "opt6"})
+        QVERIFY2(main->control<QRadioButton>(option)->isChecked(), option);
+    QVERIFY(!main->control<QCheckBox>("chkGeluid")->isChecked());
+    QCOMPARE(rig.music, QStringList({"file cooleys.mid"}));
+    QVERIFY(rig.click("imgMuziek"));
+    QCOMPARE(rig.music.last(), QStringLiteral("play"));
+
+    QVERIFY(rig.click("cmdStarten"));
+    QCOMPARE(main->series().cellCount(), 50);
+    QVERIFY(!main->series().grid().txtOpdracht2.isEmpty());  // a letter
+    QVERIFY(!main->series().countdownRunning());
+    QVERIFY(rig.answer(rig.rightAnswer()));
+    QVERIFY(rig.sounds.played.isEmpty());
+    QCOMPARE(rig.history.exercises.last().points, 2);
+    QCOMPARE(rig.history.exercises.last().timeLimit, 0);
 }
 
 QTEST_MAIN(TestProgram)

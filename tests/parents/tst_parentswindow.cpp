@@ -1,0 +1,483 @@
+#include "AppFolder.h"
+#include "Clicks.h"
+#include "FakeDesktop.h"
+#include "FileChooser.h"
+#include "HistoryDatabase.h"
+#include "HistoryFixture.h"
+#include "HistoryReader.h"
+#include "KwolteApplication.h"
+#include "MainWindow.h"
+#include "MediaPlayer.h"
+#include "ParentsWindow.h"
+#include "PointsChart.h"
+#include "Program.h"
+#include "RandomSource.h"
+#include "RecordingDialogs.h"
+#include "RecordingHistory.h"
+#include "RecordingSounds.h"
+#include "RecordingSpeaker.h"
+#include "ScoreStore.h"
+#include "ScoreTable.h"
+#include "StartSettings.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChartView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace kwolte;
+
+namespace {
+
+class FakeFileChooser final : public FileChooser {
+public:
+    QString saveFile(QWidget*, const QString& title, const QString& suggested) override
+    {
+        asked << title + " | " + QFileInfo(suggested).fileName();
+        return answer;
+    }
+    QString answer;
+    QStringList asked;
+};
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+qint64 at(int day, int hour, int minute)
+{
+    return QDateTime(QDate(2026, 1, day), QTime(hour, minute), Qt::UTC).toMSecsSinceEpoch();
+}
+
+// The fixture history, a top ten and a settings file in a folder of their own,
+// and the window on them, shown.
+struct Rig {
+    QTemporaryDir tmp;
+    AppPaths paths{tmp.path(), tmp.path()};
+    QString historyFile = tmp.filePath("Data/kwolte.sqlite");
+    QString settingsFile = tmp.filePath("config/kwolte/kwolte.conf");
+    HistoryDatabase history{historyFile};
+    ScoreStore topTen{paths, tmp.filePath("user")};
+    RecordingDialogs dialogs;
+    FakeFileChooser files;
+    std::unique_ptr<ParentsWindow> window;
+
+    explicit Rig(bool withHistory = true)
+    {
+        if (withHistory)
+            HistoryFixture::write(historyFile, HistoryFixture::threeChildren());
+        ScoreTable table;
+        QString anna = QStringLiteral("Anna"), bram = QStringLiteral("Bram");
+        table.insert(anna, 16, 1);
+        table.insert(bram, 12, 2);
+        topTen.save(table);
+        open();
+    }
+    void open()
+    {
+        window = std::make_unique<ParentsWindow>(history, topTen, settingsFile, dialogs, files);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    template <class T = QWidget>
+    T* get(const char* name) const
+    {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+    [[nodiscard]] bool click(const char* name) const { return clickNamed(window.get(), name); }
+    [[nodiscard]] bool choose(const QString& child) const
+    {
+        auto* list = get<QListWidget>("children");
+        const QList<QListWidgetItem*> items = list->findItems(child, Qt::MatchExactly);
+        if (items.isEmpty())
+            return false;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
+        return list->currentItem() == items.first();
+    }
+    [[nodiscard]] bool openTab(const QString& title) const
+    {
+        auto* tabs = get<QTabWidget>("tabs");
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i).remove('&') == title) {
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+                return tabs->currentIndex() == i;
+            }
+        }
+        return false;
+    }
+    QList<QLineSeries*> lines() const
+    {
+        QList<QLineSeries*> found;
+        for (QAbstractSeries* s : get<QChartView>("pointsChart")->chart()->series())
+            found << qobject_cast<QLineSeries*>(s);
+        return found;
+    }
+    QList<QBarSet*> bars() const
+    {
+        return qobject_cast<QBarSeries*>(get<QChartView>("rightRateChart")->chart()->series().first())->barSets();
+    }
+};
+
+// A reference to what a line shows: its points' times and points.
+QList<QPointF> pointsOf(const QLineSeries* line) { return line ? line->points() : QList<QPointF>(); }
+
+} // namespace
+
+class ParentsWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void opensOnTheChildWhoPlayedLast();
+    void pointsOfEverySeries();
+    void barsOfHowOftenRight_data();
+    void barsOfHowOftenRight();
+    void medianAndLastSeries();
+    void exportOneChild();
+    void exportEveryone();
+    void exportCancelled();
+    void removeAsksFirst_data();
+    void removeAsksFirst();
+    void emptyTopTenAsksFirst_data();
+    void emptyTopTenAsksFirst();
+    void startSettingsWrittenThenReadByAStartedGame();
+    void startSettingsBackToTheDefaults();
+    void usableByKeyboardWithNames();
+    void historyThatCannotBeOpened();
+};
+
+void ParentsWindowTest::initTestCase()
+{
+    installFontSubstitutes();
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void ParentsWindowTest::opensOnTheChildWhoPlayedLast()
+{
+    Rig rig;
+    QCOMPARE(rig.window->windowTitle(), QStringLiteral("Kwolte - Voor de ouders"));
+    QCOMPARE(rig.window->size(), QSize(800, 560));  // the game's play area; the zoom does the rest
+    auto* list = rig.get<QListWidget>("children");
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->item(2)->text(), QStringLiteral("Chlo\u00eb"));
+    QCOMPARE(rig.window->chosenChild(), QStringLiteral("Chlo\u00eb"));  // played last, on Friday 30 January
+    QCOMPARE(rig.window->focusWidget(), list);
+}
+
+// One line per kind and grid size, a point per series at its start.
+void ParentsWindowTest::pointsOfEverySeries()
+{
+    Rig rig;
+    QVERIFY(rig.choose("Anna"));
+    QList<QLineSeries*> lines = rig.lines();
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.first()->name(), QStringLiteral("cijfers, 25 vakjes"));
+    const QList<QPointF> anna = {{double(at(5, 15, 0)), 6},   {double(at(8, 15, 1)), 8},
+                                 {double(at(12, 15, 2)), 10}, {double(at(15, 15, 3)), 12},
+                                 {double(at(19, 15, 4)), 12}, {double(at(22, 15, 5)), 14},
+                                 {double(at(26, 15, 6)), 16}, {double(at(29, 15, 7)), 16}};
+    QCOMPARE(pointsOf(lines.first()), anna);
+
+    QVERIFY(rig.choose("Chlo\u00eb"));
+    lines = rig.lines();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0)->name(), QStringLiteral("cijfers, 25 vakjes"));
+    QCOMPARE(lines.at(1)->name(), QStringLiteral("letters, 25 vakjes"));
+    QList<qreal> digits, letters;
+    for (const QPointF& p : pointsOf(lines.at(0)))
+        digits << p.y();
+    for (const QPointF& p : pointsOf(lines.at(1)))
+        letters << p.y();
+    QCOMPARE(digits, QList<qreal>({2, 3, 4, 5, 6, 6}));
+    QCOMPARE(letters, QList<qreal>({4, 6, 8, 10, 12, 6}));  // the last series stopped halfway
+    QCOMPARE(pointsOf(lines.at(1)).last().x(), double(at(30, 15, 11)));
+    QVERIFY(rig.get<QChartView>("pointsChart")->accessibleDescription().contains("letters, 25 vakjes: 6 reeksen"));
+}
+
+void ParentsWindowTest::barsOfHowOftenRight_data()
+{
+    QTest::addColumn<QString>("child");
+    QTest::addColumn<QList<qreal>>("digits");  // per cent right for 1-3, 4-6, 7-9, 10+
+    QTest::addColumn<QList<qreal>>("letters");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("Anna: big counts are the hard part")
+        << "Anna" << QList<qreal>{100, 75, 31, 0} << QList<qreal>{0, 0, 0, 0} << "cijfers 7-9: 5 van 16 juist";
+    QTest::newRow("Bram: letters only") << "Bram" << QList<qreal>{0, 0, 0, 0} << QList<qreal>{100, 100, 0, 0}
+                                        << "cijfers 1-3: geen oefeningen";
+    QTest::newRow("Chlo\u00eb: both") << "Chlo\u00eb" << QList<qreal>{94, 50, 0, 0} << QList<qreal>{94, 44, 0, 0}
+                                      << "letters 4-6: 7 van 16 juist";
+}
+
+void ParentsWindowTest::barsOfHowOftenRight()
+{
+    QFETCH(QString, child);
+    QFETCH(QList<qreal>, digits);
+    QFETCH(QList<qreal>, letters);
+    QFETCH(QString, spoken);
+    Rig rig;
+    QVERIFY(rig.choose(child));
+    QVERIFY(rig.openTab("Juist per aantal"));
+    const QList<QBarSet*> sets = rig.bars();
+    QCOMPARE(sets.size(), 2);
+    QCOMPARE(sets.at(0)->label(), QStringLiteral("cijfers"));
+    QCOMPARE(sets.at(1)->label(), QStringLiteral("letters"));
+    QList<qreal> gotDigits, gotLetters;
+    for (int g = 0; g < 4; ++g) {
+        gotDigits << sets.at(0)->at(g);
+        gotLetters << sets.at(1)->at(g);
+    }
+    QCOMPARE(gotDigits, digits);
+    QCOMPARE(gotLetters, letters);
+    QVERIFY2(rig.get<QChartView>("rightRateChart")->accessibleDescription().contains(spoken),
+             qPrintable(rig.get<QChartView>("rightRateChart")->accessibleDescription()));
+}
+
+void ParentsWindowTest::medianAndLastSeries()
+{
+    Rig rig;
+    QVERIFY(rig.choose("Bram"));
+    QCOMPARE(rig.get<QLabel>("childFacts")->text(), QStringLiteral("4 reeksen, 40 oefeningen.\nMediaan antwoordtijd: 3,7 s"));
+    QVERIFY(rig.choose("Anna"));
+    QCOMPARE(rig.get<QLabel>("childFacts")->text(), QStringLiteral("8 reeksen, 80 oefeningen.\nMediaan antwoordtijd: 3,1 s"));
+    QVERIFY(rig.openTab("Laatste reeks"));
+    QCOMPARE(rig.get<QLabel>("lastSeriesCaption")->text(),
+             QStringLiteral("Gespeeld op 29 januari 2026 om 16:07, 25 vakjes, 7 seconden per oefening: 8 van 10 juist, "
+                            "16 punten."));
+    auto* table = rig.get<QTableWidget>("lastSeriesTable");
+    QCOMPARE(table->rowCount(), 10);
+    QStringList fourth;
+    for (int c = 0; c < table->columnCount(); ++c)
+        fourth << table->item(3, c)->text();
+    QCOMPARE(fourth, QStringList({"4", "cijfer", "2", "11", "(geen)", "nee", "0", "5,9 s"}));
+
+    QVERIFY(rig.choose("Chlo\u00eb"));
+    QCOMPARE(table->rowCount(), 5);
+    QCOMPARE(table->item(4, 1)->text(), QStringLiteral("letter"));
+}
+
+void ParentsWindowTest::exportOneChild()
+{
+    Rig rig;
+    QVERIFY(rig.choose("Anna"));
+    rig.files.answer = rig.tmp.filePath("anna.csv");
+    QVERIFY(rig.click("exportChild"));
+    QCOMPARE(rig.files.asked, QStringList({"Anna exporteren | kwolte-Anna.csv"}));
+    const QByteArray csv = bytesOf(rig.files.answer);
+    QVERIFY(csv.startsWith("\xEF\xBB\xBFnaam;tijdstip;reeks;oefening;soort;vakjes;tijdslimiet_s;teken;aantal;antwoord;"
+                           "juist;punten;bedenktijd_ms\r\n"
+                           "Anna;2026-01-05T16:00:00+01:00;anna-01;1;cijfers;25;7;1;2;2;ja;2;2300\r\n"));
+    QVERIFY(csv.endsWith("\r\nAnna;2026-01-29T16:10:00+01:00;anna-08;10;cijfers;25;7;8;4;4;ja;2;3100\r\n"));
+    QCOMPARE(csv.count("\r\n"), 81);
+    QCOMPARE(csv.count('\n'), 81);
+    QVERIFY(rig.get<QLabel>("status")->text().startsWith("Bewaard: "));
+}
+
+void ParentsWindowTest::exportEveryone()
+{
+    Rig rig;
+    rig.files.answer = rig.tmp.filePath("alle.csv");
+    QVERIFY(rig.click("exportAll"));
+    QCOMPARE(rig.files.asked, QStringList({"Alles exporteren | kwolte-alle-kinderen.csv"}));
+    const QByteArray csv = bytesOf(rig.files.answer);
+    QCOMPARE(csv.count("\r\n"), 1 + 80 + 40 + 115);
+    QCOMPARE(csv.count("\r\nAnna;"), 80);
+    QCOMPARE(csv.count("\r\nBram;"), 40);
+    QCOMPARE(csv.count("\r\nChlo\xC3\xAB;"), 115);  // UTF-8
+    QVERIFY(csv.contains("\r\nBram;2026-01-07T16:00:00+01:00;bram-01;1;letters;50;0;a;2;2;ja;2;2300\r\n"));
+}
+
+void ParentsWindowTest::exportCancelled()
+{
+    Rig rig;
+    QVERIFY(rig.click("exportChild"));
+    QCOMPARE(rig.files.asked.size(), 1);
+    QVERIFY(QDir(rig.tmp.path()).entryList({"*.csv"}).isEmpty());
+    QVERIFY(rig.get<QLabel>("status")->text().isEmpty());
+}
+
+void ParentsWindowTest::removeAsksFirst_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("no: nothing changes") << false;
+    QTest::newRow("yes: gone from the file") << true;
+}
+
+void ParentsWindowTest::removeAsksFirst()
+{
+    QFETCH(bool, yes);
+    Rig rig;
+    QVERIFY(rig.choose("Anna"));
+    rig.dialogs.answerNext(yes ? BoxAnswer::Yes : BoxAnswer::No);
+    QVERIFY(rig.click("removeChild"));
+    QCOMPARE(rig.dialogs.boxes().size(), 1);
+    QCOMPARE(rig.dialogs.boxes().first().title, QStringLiteral("Geschiedenis wissen"));
+    QCOMPARE(rig.dialogs.boxes().first().buttons, BoxButtons::YesNo);
+    QVERIFY(rig.dialogs.boxes().first().text.startsWith("Alles wat Anna speelde, wissen?"));
+
+    // As another program finds the file.
+    HistoryDatabase after(rig.historyFile);
+    QStringList names;
+    for (const HistoryReader::Child& c : HistoryReader(after).children())
+        names << c.name;
+    const QByteArray files = bytesOf(rig.historyFile) + bytesOf(rig.historyFile + "-wal");
+    if (yes) {
+        QCOMPARE(names, QStringList({"Bram", "Chlo\u00eb"}));
+        QVERIFY(!files.contains("Anna"));
+        QCOMPARE(rig.get<QListWidget>("children")->count(), 2);
+        QCOMPARE(rig.window->chosenChild(), QStringLiteral("Chlo\u00eb"));
+        QVERIFY(bytesOf(rig.topTen.activeFile()).startsWith("\"Anna\",16,1\r\n"));  // the top ten stays
+    } else {
+        QCOMPARE(names, QStringList({"Anna", "Bram", "Chlo\u00eb"}));
+        QCOMPARE(rig.window->chosenChild(), QStringLiteral("Anna"));
+    }
+}
+
+void ParentsWindowTest::emptyTopTenAsksFirst_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("no: the file stays") << false;
+    QTest::newRow("yes: ten empty lines") << true;
+}
+
+void ParentsWindowTest::emptyTopTenAsksFirst()
+{
+    QFETCH(bool, yes);
+    Rig rig;
+    const QString file = rig.topTen.activeFile();
+    QCOMPARE(file, rig.tmp.filePath("Data/scores1.dat"));
+    const QByteArray before = bytesOf(file);
+    rig.dialogs.answerNext(yes ? BoxAnswer::Yes : BoxAnswer::No);
+    QVERIFY(rig.click("emptyTopTen"));
+    QCOMPARE(rig.dialogs.titles(), QStringList({"Top 10 leegmaken"}));
+    QByteArray empty;
+    for (int i = 0; i < 10; ++i)
+        empty += "\"\",0,0\r\n";
+    QCOMPARE(bytesOf(file), yes ? empty : before);
+    // Written whole, the way the game writes it: nothing left beside it.
+    QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList({"scores1.dat*"}, QDir::Files | QDir::Hidden),
+             QStringList({"scores1.dat"}));
+    QCOMPARE(HistoryReader(rig.history).children().size(), 3);  // the history stays
+}
+
+// Chosen in the window, kept in the file, and a game started afterwards
+// begins that way.
+void ParentsWindowTest::startSettingsWrittenThenReadByAStartedGame()
+{
+    Rig rig;
+    QVERIFY(rig.openTab("Bij het starten"));
+    for (const char* name : {"startUntimed", "startCells50", "startLetters", "startSounds", "startMusic"})
+        QVERIFY2(rig.click(name), name);
+    QVERIFY(rig.get<QLabel>("startStatus")->text().startsWith("Bewaard in "));
+    StartSettings wanted;
+    wanted.game = {Symbols::Letters, true, false, false};
+    wanted.music = false;
+    QVERIFY(StartSettings::read(rig.settingsFile) == wanted);
+    QVERIFY(bytesOf(rig.settingsFile).contains("[start]"));
+
+    AppFolder folder;
+    RecordingDialogs dialogs;
+    FakeDesktop desktop;
+    ClockRandom random;
+    RecordingSounds sounds;
+    RecordingSpeaker speaker;
+    RecordingHistory history;
+    QStringList music;
+    struct Player final : MediaPlayer {
+        explicit Player(QStringList& log) : m_log(log) {}
+        void setFileName(const QString& path) override { m_log << "file " + QFileInfo(path).fileName(); }
+        void play() override { m_log << "play"; }
+        void stop() override { m_log << "stop"; }
+        int playState() override { return Stopped; }
+        void setPlayCount(int) override {}
+        QStringList& m_log;
+    };
+    Program program(ProgramServices{folder.paths(), dialogs, desktop, random, sounds, speaker,
+                                    [&] { return std::make_unique<Player>(music); }, MakerAddresses{},
+                                    folder.path("user"), history, StartSettings::read(rig.settingsFile)});
+    program.start();
+    dialogs.typeNext("Lot");
+    program.startUp();
+    MainWindow* main = program.main().window();
+    for (const char* option : {"opt2", "opt4", "opt6"})
+        QVERIFY2(main->control<QRadioButton>(option)->isChecked(), option);
+    QVERIFY(!main->control<QCheckBox>("chkGeluid")->isChecked());
+    QVERIFY(!music.contains("play"));
+    QVERIFY(clickNamed(main, "cmdStarten"));
+    QCOMPARE(main->series().cellCount(), 50);
+}
+
+void ParentsWindowTest::startSettingsBackToTheDefaults()
+{
+    Rig rig;
+    QVERIFY(rig.openTab("Bij het starten"));
+    QVERIFY(rig.click("startLetters"));
+    QVERIFY(rig.click("startVoice"));
+    QVERIFY(!(StartSettings::read(rig.settingsFile) == StartSettings()));
+    QVERIFY(rig.click("startDefaults"));
+    QVERIFY(StartSettings::read(rig.settingsFile) == StartSettings());
+    QVERIFY(rig.get<QRadioButton>("startDigits")->isChecked());
+    QVERIFY(rig.get<QCheckBox>("startVoice")->isChecked());
+}
+
+// Every control can be reached with Tab and has a name a screen reader says;
+// the tabs answer their letters; Escape closes.
+void ParentsWindowTest::usableByKeyboardWithNames()
+{
+    Rig rig;
+    QApplication::setActiveWindow(rig.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+    const char* const controls[] = {"children", "pointsChart", "exportChild", "exportAll", "removeChild",
+                                    "emptyTopTen", "close"};
+    QList<QWidget*> chain;
+    for (QWidget* w = rig.window->nextInFocusChain(); w != rig.window.get(); w = w->nextInFocusChain())
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            chain << w;
+    for (const char* name : controls) {
+        QWidget* w = rig.get(name);
+        QVERIFY2(w && chain.contains(w), name);
+        QVERIFY2(!w->accessibleName().isEmpty(), name);
+    }
+    QVERIFY(rig.openTab("Bij het starten"));
+    for (const char* name : {"startTimed", "startUntimed", "startCells25", "startCells50", "startDigits",
+                             "startLetters", "startSounds", "startMusic", "startVoice", "startDefaults"})
+        QVERIFY2(!rig.get(name)->accessibleName().isEmpty(), name);
+    QCOMPARE(rig.get("startUntimed")->accessibleName(), QStringLiteral("tegen de tijd ? neen"));
+
+    QTest::keyClick(rig.window.get(), Qt::Key_J, Qt::AltModifier);
+    QCOMPARE(rig.get<QTabWidget>("tabs")->currentIndex(), 1);
+    QTest::keyClick(rig.window.get(), Qt::Key_Escape);
+    QVERIFY(!rig.window->isVisible());
+}
+
+// The history cannot be opened: the window says so and the rest still works.
+void ParentsWindowTest::historyThatCannotBeOpened()
+{
+    QTemporaryDir tmp;
+    QVERIFY(QDir().mkpath(tmp.filePath("Data/kwolte.sqlite")));
+    HistoryDatabase history(tmp.filePath("Data/kwolte.sqlite"));
+    const ScoreStore topTen(AppPaths{tmp.path(), tmp.path()}, tmp.filePath("user"));
+    RecordingDialogs dialogs;
+    FakeFileChooser files;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("kan niet gebruikt worden"));
+    ParentsWindow w(history, topTen, tmp.filePath("kwolte.conf"), dialogs, files);
+    w.show();
+    QVERIFY(w.findChild<QLabel*>("status")->text().startsWith("De speelgeschiedenis kan niet geopend worden"));
+    QCOMPARE(w.findChild<QListWidget*>("children")->count(), 0);
+    QCOMPARE(w.findChild<QLabel*>("childFacts")->text(), QStringLiteral("Nog geen oefeningen bewaard."));
+    QVERIFY(!w.findChild<QPushButton*>("exportAll")->isEnabled());
+    QVERIFY(!w.findChild<QPushButton*>("removeChild")->isEnabled());
+    dialogs.answerNext(BoxAnswer::Yes);
+    QVERIFY(clickNamed(&w, "emptyTopTen"));
+    QCOMPARE(bytesOf(tmp.filePath("Data/scores1.dat")).count("\"\",0,0\r\n"), 10);
+}
+
+QTEST_MAIN(ParentsWindowTest)
+#include "tst_parentswindow.moc"

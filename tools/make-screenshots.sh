@@ -4,6 +4,8 @@
 # program as it is:
 #   game.png    the game filling the screen, the first exercise on it
 #   marked.png  after a wrong answer: the box open, the cells to count marked
+#   parents.png kwolte --parents on the test history (three children over four
+#               weeks, tests/support/HistoryFixture.h), Anna's points chosen
 #
 #   bash tools/make-screenshots.sh [build folder] [output folder] [kwolte options...]
 #
@@ -62,4 +64,18 @@ box=$(wait_for "the wrong-answer box" own_window 'OEPS ! FOUT !')
 sleep 0.8
 import -window root "$out/marked.png"
 xdotool windowfocus --sync "$box" key Return
-echo "Screenshots written: $out/game.png $out/marked.png"
+kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+
+# The parents' window on the test history alone, in Belgian time as the tests
+# read it.
+rm -f "$scratch/app/Data/kwolte.sqlite"*
+"$build/tests/support/make_history_fixture" "$scratch/app/Data/kwolte.sqlite"
+TZ=Europe/Brussels QT_LOGGING_RULES="kwolte.*.debug=true" QT_MESSAGE_PATTERN="%{message}" \
+  "$scratch/app/kwolte" --parents "$@" 2>"$trace" &
+pid=$!
+parents=$(wait_for "the parents' window" own_window 'Kwolte - Voor de ouders')
+xdotool windowfocus --sync "$parents" key Home  # the list has the focus: its first child
+wait_for "Anna's history" in_trace 'child Anna: .*' >/dev/null
+sleep 0.8
+import -frame -window "$parents" "$out/parents.png"
+echo "Screenshots written: $out/game.png $out/marked.png $out/parents.png"

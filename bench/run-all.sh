@@ -37,6 +37,7 @@ run snowman env QT_QPA_PLATFORM=offscreen "$b/animgif/bench_animgif"
 run series env QT_QPA_PLATFORM=offscreen "$b/mainwindow/bench_series_memory" 200
 run sound env QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$b/sound/sound_bench"
 run speech env QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$b/sound/speech_bench"
+run parents "$b/parents/bench_parents" 11
 # The package as a parent gets it: the .deb made afresh in a folder of its own.
 package() {
   (cd "$build" && cpack -G DEB -B "$log/deb" >/dev/null) || return 1
@@ -86,6 +87,10 @@ tunes=$(num sound 'choosing a tune 100' 'times: ([-0-9.]+ MiB).*')
 voice=$(line speech 'Dutch voice loaded' | sed 's/^espeak-ng //')
 sentence=$(num speech 'synthesising one sentence' 'median\): (median [0-9.]+ ms).*')
 spoken=$(num speech 'first spoken sample' 'mixer: (median [0-9.]+ ms).*')
+parentsOpen=$(line parents 'opening the parents' | sed -E 's/^[^:]*: //')
+parentsMs=$(num parents 'opening the parents' 'median ([0-9.]+) ms, max [0-9.]+ ms from main.*')
+storing=$(line parents 'storing one exercise' | sed -E 's/^[^:]*: //')
+storingMs=$(num parents 'storing one exercise' 'interface thread median [0-9.]+ ms, 99th percentile ([0-9.]+) ms.*')
 
 cat <<TABLE
 | Measure | $(date -u +%Y-%m-%d), $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg) | Aim |
@@ -109,4 +114,6 @@ cat <<TABLE
 | Memory after 200 series played through | ${series#memory after 200 series: } | |
 | Music: memory starting it adds (from its rendering); choosing a tune 100 times; what "O.K." holds the interface thread | $music; $tunes more; $choose | |
 | Speech: the Dutch voice; one sentence; say() to the first sample out | $voice; $sentence; $spoken | |
+| The parents' window on 100,000 exercises, to the first full paint (zoom 1.6) | $parentsOpen | from main() < 300 ms: $(verdict "$parentsMs" "<=" 300) |
+| Storing one judged exercise in the play history | $storing | < 1 ms on the interface thread: $(verdict "$storingMs" "<=" 1) |
 TABLE

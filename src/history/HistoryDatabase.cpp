@@ -70,8 +70,8 @@ QString HistoryDatabase::damagedName(const QString& file, const QDate& day)
     return name;
 }
 
-HistoryDatabase::HistoryDatabase(const QString& file, int busyTimeoutMs)
-    : m_file(file), m_busyTimeoutMs(busyTimeoutMs), m_connection(nextConnectionName())
+HistoryDatabase::HistoryDatabase(const QString& file, int busyTimeoutMs, CheckAtOpen check)
+    : m_file(file), m_busyTimeoutMs(busyTimeoutMs), m_check(check), m_connection(nextConnectionName())
 {
 }
 
@@ -190,11 +190,11 @@ bool HistoryDatabase::setUp(QSqlDatabase& db, QSqlError* error)
     QSqlQuery q(db);
     // A cheap look at every page, so that a damaged file is found now and
     // not halfway through a series.
-    if (!q.exec(QStringLiteral("PRAGMA quick_check(1)"))) {
+    if (m_check == CheckAtOpen::Yes && !q.exec(QStringLiteral("PRAGMA quick_check(1)"))) {
         *error = q.lastError();
         return false;
     }
-    if (!q.next() || q.value(0).toString() != QLatin1String("ok")) {
+    if (m_check == CheckAtOpen::Yes && (!q.next() || q.value(0).toString() != QLatin1String("ok"))) {
         *error = QSqlError(QStringLiteral("quick_check"), q.value(0).toString(), QSqlError::StatementError,
                            QStringLiteral("11"));
         return false;

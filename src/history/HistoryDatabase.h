@@ -20,8 +20,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcHistory)
 // beside the top ten. Used on one thread only (Qt's rule for a connection).
 //
 // Opening creates the file with mode 0600 (and tightens an older file to it),
-// sets the connection up (WAL journal, a busy timeout, freed content wiped),
-// checks the file and brings its tables to this version. Nothing here ever
+// checks the file, sets the connection up (WAL journal, a busy timeout, freed
+// content wiped) and brings its tables to this version. Nothing here ever
 // throws or waits longer than the busy timeout:
 //   - a file that cannot be opened or written (a folder that is not ours, a
 //     name that is a folder, a link or a FIFO, a missing driver): the fault
@@ -41,7 +41,14 @@ public:
     // date, and "-2", "-3", ... when that name is taken.
     static QString damagedName(const QString& file, const QDate& day);
 
-    explicit HistoryDatabase(const QString& file, int busyTimeoutMs = BusyTimeoutMs);
+    // Whether opening reads every page to find damage at once. The game's
+    // writer does (on its own thread); the parents' window, which must open
+    // quickly, does not: damage that one of its queries meets still sends the
+    // file aside.
+    enum class CheckAtOpen { Yes, No };
+
+    explicit HistoryDatabase(const QString& file, int busyTimeoutMs = BusyTimeoutMs,
+                             CheckAtOpen check = CheckAtOpen::Yes);
     ~HistoryDatabase();
     HistoryDatabase(const HistoryDatabase&) = delete;
     HistoryDatabase& operator=(const HistoryDatabase&) = delete;
@@ -80,6 +87,7 @@ private:
 
     QString m_file;
     int m_busyTimeoutMs;
+    CheckAtOpen m_check;
     QString m_connection;
     bool m_open = false;
     dev_t m_device = 0;  // the file the connection opened, so that only that

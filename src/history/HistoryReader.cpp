@@ -2,6 +2,7 @@
 
 #include "HistoryDatabase.h"
 
+#include <QHash>
 #include <QSqlError>
 
 namespace kwolte {
@@ -63,10 +64,22 @@ QList<HistoryReader::Child> HistoryReader::children()
 {
     QList<Child> found;
     QSqlQuery q;
-    if (!run(q, QStringLiteral("SELECT child, COUNT(*), MAX(played_at) FROM exercise GROUP BY child ORDER BY child")))
+    // From one name to the next larger one through the index, as SQLite and
+    // PostgreSQL both take it.
+    if (!run(q, QStringLiteral("WITH RECURSIVE names (name) AS ("
+                               " SELECT MIN(child) FROM exercise"
+                               " UNION ALL"
+                               " SELECT (SELECT MIN(child) FROM exercise WHERE child > names.name) FROM names"
+                               " WHERE names.name IS NOT NULL)"
+                               " SELECT name FROM names WHERE name IS NOT NULL")))
         return found;
     while (q.next())
-        found.append({q.value(0).toString(), q.value(1).toInt(), timeFromText(q.value(2).toString())});
+        found.append({q.value(0).toString(), QDateTime()});
+    for (Child& child : found) {
+        if (!run(q, QStringLiteral("SELECT MAX(played_at) FROM exercise WHERE child = ?"), {child.name}) || !q.next())
+            return {};
+        child.lastPlayed = timeFromText(q.value(0).toString());
+    }
     return found;
 }
 
@@ -74,34 +87,35 @@ ChildSummary HistoryReader::summary(const QString& child)
 {
     ChildSummary s;
     QSqlQuery q;
-    // The grid size never changes within a series; the kind may (the settings
-    // panel stays usable), and such a series counts as digits.
-    if (!run(q, QStringLiteral("SELECT series_id, MIN(played_at), MIN(kind), MIN(cells), SUM(points), COUNT(*)"
-                               " FROM exercise WHERE child = ? GROUP BY series_id ORDER BY MIN(played_at), series_id"),
+    if (!run(q, QStringLiteral("SELECT series_id, played_at, kind, cells, points, true_count, is_right, answer, took_ms"
+                               " FROM exercise WHERE child = ? ORDER BY played_at"),
              {child}))
         return s;
+    QHash<QString, qsizetype> seriesAt;
+    QList<int> answeredMs;
     while (q.next()) {
-        s.series.append({q.value(0).toString(), timeFromText(q.value(1).toString()), symbolsFrom(q.value(2)),
-                         q.value(3).toInt(), q.value(4).toInt(), q.value(5).toInt()});
-        s.exercises += q.value(5).toInt();
+        const QString id = q.value(0).toString();
+        const Symbols symbols = symbolsFrom(q.value(2));
+        auto found = seriesAt.constFind(id);
+        if (found == seriesAt.constEnd()) {
+            found = seriesAt.insert(id, s.series.size());
+            s.series.append({id, timeFromText(q.value(1).toString()), symbols, q.value(3).toInt(), 0, 0});
+        }
+        SeriesPoints& series = s.series[*found];
+        series.points += q.value(4).toInt();
+        ++series.exercises;
+        // The kind may change within a series (the settings panel stays
+        // usable); such a series counts as digits.
+        if (symbols == Symbols::Digits)
+            series.symbols = Symbols::Digits;
+        RightRate& rate = s.rates[symbols == Symbols::Letters][ChildSummary::groupOf(q.value(5).toInt())];
+        ++rate.asked;
+        rate.right += q.value(6).toInt() != 0 ? 1 : 0;
+        if (!q.isNull(7))
+            answeredMs.append(q.value(8).toInt());
+        ++s.exercises;
     }
-
-    if (!run(q, QStringLiteral("SELECT kind, true_count, COUNT(*), SUM(is_right) FROM exercise WHERE child = ?"
-                               " GROUP BY kind, true_count"),
-             {child}))
-        return s;
-    while (q.next()) {
-        RightRate& r = s.rates[symbolsFrom(q.value(0)) == Symbols::Letters][ChildSummary::groupOf(q.value(1).toInt())];
-        r.asked += q.value(2).toInt();
-        r.right += q.value(3).toInt();
-    }
-
-    if (!run(q, QStringLiteral("SELECT took_ms FROM exercise WHERE child = ? AND answer IS NOT NULL"), {child}))
-        return s;
-    QList<int> times;
-    while (q.next())
-        times.append(q.value(0).toInt());
-    if (const auto ms = ChildSummary::median(times))
+    if (const auto ms = ChildSummary::median(answeredMs))
         s.medianSeconds = *ms / 1000;
 
     if (s.series.isEmpty())

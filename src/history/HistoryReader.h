@@ -9,15 +9,15 @@ namespace kwolte {
 
 class HistoryDatabase;
 
-// What the parents' window reads from the play history. The counting is done
-// by the database (grouped by series, by kind and count) so that a long
-// history costs little; a query that finds the file damaged has it moved aside
-// (see HistoryDatabase) and gives nothing.
+// What the parents' window reads from the play history. A long history costs
+// little: the children are found by walking the index by child (a step per
+// child, not per exercise), and a summary reads one child's exercises once.
+// A query that finds the file damaged has it moved aside (see
+// HistoryDatabase) and gives nothing.
 class HistoryReader {
 public:
     struct Child {
         QString name;
-        int exercises = 0;
         QDateTime lastPlayed;
     };
 

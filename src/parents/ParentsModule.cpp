@@ -12,7 +12,7 @@
 extern "C" Q_DECL_EXPORT int kwolte_run_parents_1(const kwolte::ParentsSetup& setup)
 {
     using namespace kwolte;
-    HistoryDatabase history(setup.historyFile);
+    HistoryDatabase history(setup.historyFile, HistoryDatabase::BusyTimeoutMs, HistoryDatabase::CheckAtOpen::No);
     const ScoreStore topTen(setup.paths);
     QtDialogs dialogs;
     QtFileChooser files;

@@ -311,7 +311,7 @@ void HistoryDatabaseTest::removedChildLeavesNoTrace()
     const QList<HistoryReader::Child> left = HistoryReader(db).children();
     QCOMPARE(left.size(), 2);
     QCOMPARE(left.at(0).name, QStringLiteral("Bram"));
-    QCOMPARE(left.at(1).exercises, 115);
+    QCOMPARE(HistoryReader(db).summary("Bram").exercises, 40);
     QVERIFY(!bytesOf(file).contains("Anna"));
     QVERIFY(!bytesOf(file + "-wal").contains("Anna"));
 }

@@ -48,9 +48,7 @@ void HistoryStatsTest::children()
     QCOMPARE(found.size(), 3);
     QCOMPARE(found.at(0).name, QStringLiteral("Anna"));
     QCOMPARE(found.at(2).name, QStringLiteral("Chlo\u00eb"));
-    QCOMPARE(found.at(0).exercises, 80);
-    QCOMPARE(found.at(1).exercises, 40);
-    QCOMPARE(found.at(2).exercises, 115);
+    QCOMPARE(found.at(1).lastPlayed, QDateTime(QDate(2026, 1, 28), QTime(15, 6), Qt::UTC));
     QCOMPARE(found.at(2).lastPlayed, QDateTime(QDate(2026, 1, 30), QTime(15, 12, 20), Qt::UTC));
 }
 
@@ -72,6 +70,7 @@ void HistoryStatsTest::seriesPoints()
     QFETCH(QList<int>, points);
     QFETCH(QList<int>, digits);
     const ChildSummary s = HistoryReader(*m_db).summary(child);
+    QCOMPARE(s.exercises, child == "Anna" ? 80 : child == "Bram" ? 40 : 115);
     QList<int> got, kinds;
     for (const SeriesPoints& p : s.series) {
         got << p.points;

@@ -65,7 +65,7 @@ struct Rig {
     AppPaths paths{tmp.path(), tmp.path()};
     QString historyFile = tmp.filePath("Data/kwolte.sqlite");
     QString settingsFile = tmp.filePath("config/kwolte/kwolte.conf");
-    HistoryDatabase history{historyFile};
+    HistoryDatabase history{historyFile, HistoryDatabase::BusyTimeoutMs, HistoryDatabase::CheckAtOpen::No};
     ScoreStore topTen{paths, tmp.filePath("user")};
     RecordingDialogs dialogs;
     FakeFileChooser files;

@@ -17,8 +17,7 @@ const QList<CommandLineOption>& commandLineOptions()
         {QStringLiteral("help"), QStringLiteral("h"), QString(), QStringLiteral("toont deze hulp en stopt")},
         {QStringLiteral("version"), QString(), QString(), QStringLiteral("toont het versienummer en stopt")},
         {QStringLiteral("parents"), QString(), QString(),
-         QStringLiteral("opent het venster voor de ouders in plaats van het spel: wat elk kind speelde,"
-                        " exporteren, wissen en hoe het spel begint")},
+         QStringLiteral("opent het venster voor de ouders in plaats van het spel")},
         {QStringLiteral("speech"), QString(), QStringLiteral("on|off"),
          QStringLiteral("leest de vraag voor (on, ook met KWOLTE_SPEECH) of zwijgt (off)"),
          isSpeechValue},

@@ -61,7 +61,7 @@ QString exportFolder()
 
 ParentsWindow::ParentsWindow(HistoryDatabase& history, const ScoreStore& topTen, const QString& settingsFile,
                              Dialogs& dialogs, FileChooser& files, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_history(history), m_reader(history), m_topTen(topTen), m_dialogs(dialogs),
+    : QMainWindow(parent), m_history(history), m_reader(history), m_topTen(topTen), m_dialogs(dialogs),
       m_files(files)
 {
     setObjectName(QStringLiteral("parentsWindow"));
@@ -123,10 +123,12 @@ ParentsWindow::ParentsWindow(HistoryDatabase& history, const ScoreStore& topTen,
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto* page = new QVBoxLayout(this);
+    auto* central = new QWidget;
+    auto* page = new QVBoxLayout(central);
     page->addLayout(top, 1);
     page->addLayout(buttons);
     page->addWidget(m_status);
+    setCentralWidget(central);
 
     connect(m_children, &QListWidget::currentRowChanged, this, &ParentsWindow::showChild);
     connect(m_exportChild, &QPushButton::clicked, this, [this] { exportCsv(false); });
@@ -271,7 +273,7 @@ void ParentsWindow::keyPressEvent(QKeyEvent* event)
         close();
         return;
     }
-    QWidget::keyPressEvent(event);
+    QMainWindow::keyPressEvent(event);
 }
 
 } // namespace kwolte

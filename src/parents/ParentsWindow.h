@@ -2,7 +2,7 @@
 
 #include "HistoryReader.h"
 
-#include <QWidget>
+#include <QMainWindow>
 
 class QLabel;
 class QListWidget;
@@ -27,8 +27,8 @@ class StartSettingsPage;
 // last series exercise by exercise. Its buttons export a child's history (or
 // everyone's) as CSV, remove a child's history and empty the top ten, each
 // asking first where it cannot be undone. "Bij het starten" chooses what the
-// game starts with.
-class ParentsWindow : public QWidget {
+// game starts with. A main window, so that a screen reader announces it as one.
+class ParentsWindow : public QMainWindow {
     Q_OBJECT
 public:
     ParentsWindow(HistoryDatabase& history, const ScoreStore& topTen, const QString& settingsFile, Dialogs& dialogs,

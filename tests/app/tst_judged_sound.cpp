@@ -7,6 +7,7 @@
 #include "LazyAudio.h"
 #include "MainWindow.h"
 #include "Program.h"
+#include "RecordingHistory.h"
 #include "RandomSource.h"
 #include "Clicks.h"
 #include "RecordingDialogs.h"
@@ -64,8 +65,10 @@ void TestJudgedSound::rightAnswerPlaysGoedWav()
         ClockRandom random;
         QTemporaryDir user;
         RecordingSpeaker speaker;
+        RecordingHistory history;
         Program program({folder.paths(), dialogs, desktop, random, sounds, speaker,
-                         [] { return std::make_unique<SilentPlayer>(); }, MakerAddresses::fromBuild(), user.path()});
+                         [] { return std::make_unique<SilentPlayer>(); }, MakerAddresses::fromBuild(), user.path(),
+                         history});
         program.start();
         program.intro().window()->timer1Tick();
         MainWindow* main = program.main().window();

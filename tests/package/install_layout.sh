@@ -87,6 +87,27 @@ start_from_elsewhere() {
   rm -rf "$work"
 }
 
+# parents_from_elsewhere <program> <module folder>: kwolte --parents loads the
+# parents' window from its own layout and shows it (its history and settings in
+# scratch folders).
+parents_from_elsewhere() {
+  local exe=$1 modules=$2 window=""
+  (cd "$scratch" && unset QT_QPA_PLATFORM && XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" \
+    exec "$exe" --parents) >"$scratch/log" 2>&1 &
+  pid=$!
+  for _ in $(seq 1 200); do
+    window=$(xdotool search --onlyvisible --pid "$pid" --name '^Kwolte - Voor de ouders$' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  check "$exe --parents: the parents' window comes up" test -n "$window"
+  check "$exe --parents: the module comes from $modules" grep -q "$modules/[^/]*kwolte_parents" "/proc/$pid/maps"
+  kill "$pid" 2>/dev/null; sleep 0.5; kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=""
+}
+
 echo "== cmake --install"
 prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" --strip >/dev/null
@@ -112,6 +133,7 @@ for size in 16 32 48 64 128 256; do
 done
 command_line "$prefix/bin/kwolte"
 start_from_elsewhere "$prefix/bin/kwolte" "$(dirname "$module")" "$prefix/share/kwolte"
+parents_from_elsewhere "$prefix/bin/kwolte" "$(dirname "$module")"
 
 echo "== the portable .tar.gz"
 (cd "$build" && cpack -G TGZ -B "$scratch/pack" >"$scratch/cpack.log" 2>&1) || { cat "$scratch/cpack.log"; exit 1; }
@@ -127,5 +149,6 @@ check "portable: the module beside the program" bash -c "ls '$copy'/*kwolte_audi
 check "portable: the parents' window module beside the program" bash -c "ls '$copy'/*kwolte_parents*.so >/dev/null"
 command_line "$copy/kwolte"
 start_from_elsewhere "$copy/kwolte" "$copy" "$copy"
+parents_from_elsewhere "$copy/kwolte" "$copy"
 
 exit "$failed"

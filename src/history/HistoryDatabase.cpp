@@ -289,31 +289,39 @@ bool HistoryDatabase::recoverFrom(const QSqlError& error)
     return open();
 }
 
+bool HistoryDatabase::insert(const ExerciseRecord& e, QSqlError* error)
+{
+    QSqlQuery q(connection());
+    q.prepare(QStringLiteral("INSERT INTO exercise (series_id, exercise_no, child, played_at, kind, cells,"
+                             " time_limit, symbol, true_count, answer, is_right, points, took_ms)"
+                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(e.series);
+    q.addBindValue(e.number);
+    q.addBindValue(e.child);
+    q.addBindValue(e.playedAt.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz'Z'")));
+    q.addBindValue(e.symbols == Symbols::Letters ? QStringLiteral("letters") : QStringLiteral("digits"));
+    q.addBindValue(e.cells);
+    q.addBindValue(e.timeLimit);
+    q.addBindValue(e.symbol);
+    q.addBindValue(e.trueCount);
+    q.addBindValue(e.answer ? QVariant(*e.answer) : QVariant(QMetaType::fromType<QString>()));
+    q.addBindValue(e.right ? 1 : 0);
+    q.addBindValue(e.points);
+    q.addBindValue(e.tookMs);
+    if (q.exec())
+        return true;
+    *error = q.lastError();
+    return false;
+}
+
 HistoryDatabase::Stored HistoryDatabase::store(const ExerciseRecord& e)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!open())
             return Stored::Retry;
-        QSqlQuery q(connection());
-        q.prepare(QStringLiteral("INSERT INTO exercise (series_id, exercise_no, child, played_at, kind, cells,"
-                                 " time_limit, symbol, true_count, answer, is_right, points, took_ms)"
-                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        q.addBindValue(e.series);
-        q.addBindValue(e.number);
-        q.addBindValue(e.child);
-        q.addBindValue(e.playedAt.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz'Z'")));
-        q.addBindValue(e.symbols == Symbols::Letters ? QStringLiteral("letters") : QStringLiteral("digits"));
-        q.addBindValue(e.cells);
-        q.addBindValue(e.timeLimit);
-        q.addBindValue(e.symbol);
-        q.addBindValue(e.trueCount);
-        q.addBindValue(e.answer ? QVariant(*e.answer) : QVariant(QMetaType::fromType<QString>()));
-        q.addBindValue(e.right ? 1 : 0);
-        q.addBindValue(e.points);
-        q.addBindValue(e.tookMs);
-        if (q.exec())
+        QSqlError error;
+        if (insert(e, &error))
             return Stored::Done;
-        const QSqlError error = q.lastError();
         // 19, SQLITE_CONSTRAINT: this exercise is there already (an earlier
         // try that was stored after all).
         if ((error.nativeErrorCode().toInt() & 0xff) == 19)
@@ -333,23 +341,25 @@ bool HistoryDatabase::removeChild(const QString& child)
 {
     if (!open())
         return false;
-    QSqlDatabase db = connection();
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("DELETE FROM exercise WHERE child = ?"));
-    q.addBindValue(child);
-    if (!q.exec()) {
-        const QSqlError error = q.lastError();
-        if (!recoverFrom(error))
-            report(classify(error), describe(error));
-        return false;
+    QSqlError error;
+    {
+        QSqlQuery q(connection());
+        q.prepare(QStringLiteral("DELETE FROM exercise WHERE child = ?"));
+        q.addBindValue(child);
+        if (q.exec()) {
+            // With secure_delete the freed content is zeroed in the new pages;
+            // the old ones stay in the journal and the file until a checkpoint
+            // copies the new ones over and empties the journal. Best effort: a
+            // reader elsewhere may hold the old pages a while longer.
+            if (connection().driverName() == QLatin1String("QSQLITE"))
+                q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            return true;
+        }
+        error = q.lastError();
     }
-    // With secure_delete the freed content is zeroed in the new pages; the
-    // old ones stay in the journal and the file until a checkpoint copies the
-    // new ones over and empties the journal. Best effort: a reader elsewhere
-    // may hold the old pages a while longer.
-    if (db.driverName() == QLatin1String("QSQLITE"))
-        q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    return true;
+    if (!recoverFrom(error))
+        report(classify(error), describe(error));
+    return false;
 }
 
 } // namespace kwolte

@@ -44,7 +44,7 @@ public:
     // Whether opening reads every page to find damage at once. The game's
     // writer does (on its own thread); the parents' window, which must open
     // quickly, does not: damage that one of its queries meets still sends the
-    // file aside.
+    // file aside, only with the journal mode already set in its header.
     enum class CheckAtOpen { Yes, No };
 
     explicit HistoryDatabase(const QString& file, int busyTimeoutMs = BusyTimeoutMs,
@@ -82,6 +82,7 @@ private:
     Opened tryOpen();
     bool prepareFile();
     bool setUp(QSqlDatabase& db, QSqlError* error);
+    bool insert(const ExerciseRecord& exercise, QSqlError* error);
     void moveAside();
     void report(Fault fault, const QString& why);
 

@@ -36,7 +36,9 @@ bool HistoryReader::run(QSqlQuery& q, const QString& sql, const QVariantList& va
         q.addBindValue(value);
     if (q.exec())
         return true;
-    m_db.recoverFrom(q.lastError());
+    const QSqlError error = q.lastError();
+    q = QSqlQuery();  // the connection may close for a new file
+    m_db.recoverFrom(error);
     return false;
 }
 

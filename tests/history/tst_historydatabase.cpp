@@ -67,6 +67,7 @@ private Q_SLOTS:
     void newerVersionIsLeftAlone();
     void damagedFileIsMovedAside_data();
     void damagedFileIsMovedAside();
+    void damageMetByAQueryMovesTheFileAside();
     void damagedNameIsNeverReused();
     void unusablePlace_data();
     void unusablePlace();
@@ -187,6 +188,7 @@ void HistoryDatabaseTest::damagedFileIsMovedAside_data()
     QTest::newRow("a page garbled") << "page-garbled.sqlite" << false;
     QTest::newRow("cut short") << "truncated.sqlite" << false;
     QTest::newRow("a page garbled, with its journal beside it") << "page-garbled.sqlite" << true;
+    QTest::newRow("an index page garbled") << "index-garbled.sqlite" << false;
 }
 
 // The child plays on: the damaged file is kept aside whole, byte for byte,
@@ -220,6 +222,22 @@ void HistoryDatabaseTest::damagedFileIsMovedAside()
     QTest::failOnWarning(QRegularExpression("speelgeschiedenis"));
     QCOMPARE(db.store(exercise(2)), HistoryDatabase::Stored::Done);
     QCOMPARE(rowsIn(file), 2);
+}
+
+// The parents' window opens without reading every page; the damage its query
+// meets sends the file aside all the same, and the window finds nothing.
+void HistoryDatabaseTest::damageMetByAQueryMovesTheFileAside()
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("kwolte.sqlite");
+    QVERIFY(QFile::copy(QStringLiteral(KWOLTE_SOURCE_DIR "/tests/history/fixtures/index-garbled.sqlite"), file));
+    HistoryDatabase db(file, HistoryDatabase::BusyTimeoutMs, HistoryDatabase::CheckAtOpen::No);
+    QVERIFY(db.open());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("was beschadigd; opzij gezet als .*damaged-" + today()));
+    QCOMPARE(HistoryReader(db).children().size(), 0);
+    QVERIFY(QFileInfo::exists(file + ".damaged-" + today()));
+    QCOMPARE(db.store(exercise(1)), HistoryDatabase::Stored::Done);
+    QCOMPARE(HistoryReader(db).children().size(), 1);
 }
 
 void HistoryDatabaseTest::damagedNameIsNeverReused()

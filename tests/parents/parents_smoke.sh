@@ -107,8 +107,9 @@ expected="child Robot: 1 series, 10 exercises; last series 10 exercises, $right 
 [ "$shown" = "$expected" ] || fail "the window shows '$shown', not '$expected'"
 width=$(xdotool getwindowgeometry "$parents" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
 [ "$width" -ge 1200 ] || fail "the window is $width wide: not zoomed"
-icon=$(xprop -id "$parents" _NET_WM_ICON | head -n 1)
-case "$icon" in *'Icon ('*) ;; *) fail "the window has not the program's icon: $icon" ;; esac
+# Read whole: head or grep -q would cut xprop off, and pipefail counts that.
+icon=$(xprop -id "$parents" _NET_WM_ICON)
+case "$icon" in *'Icon ('*) ;; *) fail "the window has not the program's icon" ;; esac
 echo "the parents' window ($width wide, with the icon) shows: $shown"
 xdotool windowfocus --sync "$parents" key Escape
 for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

@@ -4,8 +4,8 @@
 //  1. Opening the parents' window on it, to the first full paint: a fresh
 //     process each time (the SQLite driver, the fonts and the charts are loaded
 //     as in kwolte --parents), timed from main() to the end of the first paint
-//     of the window with every control in it; and the same process timed from
-//     outside, from its start to its answer (dynamic loading included).
+//     of the window with every control in it, and the CPU time the process
+//     had used by then (from its start, dynamic loading included).
 //  2. Storing one exercise as the game does it: HistoryWriter::record() on the
 //     interface thread, and what the writer's thread then spends on it.
 //
@@ -19,7 +19,6 @@
 #include "ScreenZoom.h"
 
 #include <QApplication>
-#include <QChartView>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -103,30 +102,39 @@ int probe(QElapsedTimer& sinceMain, const QString& folder)
     QtFileChooser files;
     ParentsWindow w(history, topTen, folder + "/kwolte.conf", dialogs, files);
     const double made = double(window.nsecsElapsed()) / 1e6;
-    // The chart is painted last of the large parts; the timer runs once the
-    // paint of the whole window (and its flush to the screen) is done.
-    QWidget* chart = w.findChild<QChartView*>("pointsChart")->viewport();
+    // The paint is full once no part of the window asks to be painted again
+    // (a chart could lay itself out on a later pass of the event loop and
+    // paint once more). Every paint of the window or a control in it is seen;
+    // the time is taken when the event loop comes back after the last one,
+    // and the run ends when nothing has been painted for 300 ms.
     struct Watch : QObject {
-        QWidget* chart;
-        bool seen = false;
+        QWidget* window = nullptr;
+        QElapsedTimer* clock = nullptr;
+        double lastPaintDone = 0;
+        QTimer quiet;
         bool eventFilter(QObject* o, QEvent* e) override
         {
-            if (o == chart && e->type() == QEvent::Paint && !seen) {
-                seen = true;
-                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            auto* w = qobject_cast<QWidget*>(o);
+            if (e->type() == QEvent::Paint && w && (w == window || window->isAncestorOf(w))) {
+                QTimer::singleShot(0, this, [this] { lastPaintDone = double(clock->nsecsElapsed()) / 1e6; });
+                quiet.start();
             }
             return false;
         }
     } watch;
-    watch.chart = chart;
-    chart->installEventFilter(&watch);
+    watch.window = &w;
+    watch.clock = &sinceMain;
+    watch.quiet.setSingleShot(true);
+    watch.quiet.setInterval(300);
+    QObject::connect(&watch.quiet, &QTimer::timeout, qApp, &QCoreApplication::quit);
+    qApp->installEventFilter(&watch);
     w.show();
     QApplication::exec();
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     const double cpu = double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
                        double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-    std::printf("%.2f %.2f %.2f\n", double(sinceMain.nsecsElapsed()) / 1e6, made, cpu);
+    std::printf("%.2f %.2f %.2f\n", watch.lastPaintDone, made, cpu);
     std::fflush(stdout);
     return 0;
 }
@@ -155,27 +163,23 @@ int main(int argc, char** argv)
     std::printf("history of %d exercises made in %.1f s, %.1f MiB\n", Children * SeriesEach * Length,
                 double(made.elapsed()) / 1000, double(QFileInfo(file).size()) / (1 << 20));
 
-    Figures inside, outside, window, cpu;
+    Figures inside, window, cpu;
     for (int i = 0; i < runs; ++i) {
         QProcess p;
-        QElapsedTimer wall;
-        wall.start();
         p.start(QCoreApplication::applicationFilePath(), {"--probe", tmp.path()});
         if (!p.waitForFinished(30000) || p.exitCode() != 0) {
             std::fprintf(stderr, "the probe failed: %s\n", p.readAllStandardError().constData());
             return 1;
         }
-        const double total = double(wall.nsecsElapsed()) / 1e6;
         const QList<QByteArray> figures = p.readAllStandardOutput().trimmed().split(' ');
         inside.add(figures.value(0).toDouble());
         window.add(figures.value(1).toDouble());
         cpu.add(figures.value(2).toDouble());
-        outside.add(total);
     }
     std::printf("opening the parents' window on 100,000 exercises, to the first full paint (%d runs): "
                 "median %.1f ms, max %.1f ms from main(); the window made in median %.1f ms; "
-                "the whole process from its start median %.1f ms, max %.1f ms; its CPU time median %.1f ms\n",
-                runs, inside.median(), inside.max(), window.median(), outside.median(), outside.max(), cpu.median());
+                "the process's CPU time by then median %.1f ms\n",
+                runs, inside.median(), inside.max(), window.median(), cpu.median());
 
     // Storing: what the interface thread spends, one exercise at a time with a
     // pause between (a child needs seconds per exercise), and what the

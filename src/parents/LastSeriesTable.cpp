@@ -54,14 +54,15 @@ QString LastSeriesTable::caption(const ChildSummary& summary)
     const ExerciseRecord& first = summary.lastSeries.first();
     const QString limit = first.timeLimit == 0 ? QStringLiteral("zonder tijd")
                                                : QStringLiteral("%1 seconden per oefening").arg(first.timeLimit);
-    return QStringLiteral("Gespeeld op %1, %2 vakjes, %3: %4 van %5 juist, %6 punten.")
+    return QStringLiteral("Gespeeld op %1, %2 vakjes, %3: %4 van %5 juist, %6 %7.")
         .arg(dutch().toString(s.startedAt.toLocalTime(), QStringLiteral("d MMMM yyyy 'om' HH:mm")))
         .arg(s.cells)
         .arg(limit)
         .arg(std::count_if(summary.lastSeries.begin(), summary.lastSeries.end(),
                            [](const ExerciseRecord& e) { return e.right; }))
         .arg(summary.lastSeries.size())
-        .arg(s.points);
+        .arg(s.points)
+        .arg(s.points == 1 ? QStringLiteral("punt") : QStringLiteral("punten"));
 }
 
 void LastSeriesTable::showSummary(const ChildSummary& summary)

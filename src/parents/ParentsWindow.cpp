@@ -200,12 +200,16 @@ void ParentsWindow::showChild()
         m_facts->setText(QStringLiteral("Nog geen oefeningen bewaard."));
         return;
     }
-    QString facts = QStringLiteral("%1 reeksen, %2 oefeningen.").arg(summary.series.size()).arg(summary.exercises);
+    const qsizetype series = summary.series.size();
+    QString facts = QStringLiteral("%1 %2, %3 %4.")
+                        .arg(series)
+                        .arg(series == 1 ? QStringLiteral("reeks") : QStringLiteral("reeksen"))
+                        .arg(summary.exercises)
+                        .arg(summary.exercises == 1 ? QStringLiteral("oefening") : QStringLiteral("oefeningen"));
     if (summary.medianSeconds)
         facts += QStringLiteral("\nMediaan antwoordtijd: %1 s")
                      .arg(QLocale(QLocale::Dutch, QLocale::Belgium).toString(*summary.medianSeconds, 'f', 1));
     m_facts->setText(facts);
-    m_facts->setAccessibleName(facts);
     qCDebug(lcParents, "child %s: %d series, %d exercises; last series %d exercises, %d points", qUtf8Printable(child),
             int(summary.series.size()), summary.exercises, int(summary.lastSeries.size()),
             summary.series.isEmpty() ? 0 : summary.series.last().points);

@@ -73,10 +73,13 @@ void PointsChart::showSummary(const ChildSummary& summary)
         c->addSeries(line);
         line->attachAxis(days);
         line->attachAxis(points);
-        words << QStringLiteral("%1: %2 reeksen, laatste %3 punten")
+        const int last = int(line->at(line->count() - 1).y());
+        words << QStringLiteral("%1: %2 %3, laatste %4 %5")
                      .arg(line->name())
                      .arg(line->count())
-                     .arg(int(line->at(line->count() - 1).y()));
+                     .arg(line->count() == 1 ? QStringLiteral("reeks") : QStringLiteral("reeksen"))
+                     .arg(last)
+                     .arg(last == 1 ? QStringLiteral("punt") : QStringLiteral("punten"));
     }
     setAccessibleDescription(words.join(QStringLiteral("; ")));
 }

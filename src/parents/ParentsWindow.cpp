@@ -7,8 +7,8 @@
 #include "LastSeriesTable.h"
 #include "PointsChart.h"
 #include "RightRateChart.h"
+#include "ScoreKeeper.h"
 #include "ScoreStore.h"
-#include "ScoreTable.h"
 #include "StartSettingsPage.h"
 #include "ZoomOption.h"
 
@@ -263,7 +263,14 @@ void ParentsWindow::emptyTopTen()
                           QStringLiteral("Top 10 leegmaken"), BoxIcon::Information, BoxButtons::YesNo);
     if (answer != BoxAnswer::Yes)
         return;
-    if (!m_topTen.save(ScoreTable())) {
+    switch (ScoreKeeper::empty(m_topTen)) {
+    case ScoreKeeper::Emptied::Yes:
+        break;
+    case ScoreKeeper::Emptied::Busy:
+        m_dialogs.message(this, QStringLiteral("Een spel bewaart net de top 10. Probeer het zo meteen opnieuw."),
+                          QStringLiteral("Top 10 leegmaken"), BoxIcon::Exclamation);
+        return;
+    case ScoreKeeper::Emptied::Failed:
         m_dialogs.message(this, QStringLiteral("De top 10 kon niet leeggemaakt worden."),
                           QStringLiteral("Top 10 leegmaken"), BoxIcon::Exclamation);
         return;

@@ -75,6 +75,14 @@ bool ScoreKeeper::saveWaiting(int lockWaitMs)
     return true;
 }
 
+ScoreKeeper::Emptied ScoreKeeper::empty(const ScoreStore& store, int waitMs)
+{
+    const FileLock lock(store.lockFile(), waitMs);
+    if (lock.state() == FileLock::State::Busy)
+        return Emptied::Busy;
+    return store.save(ScoreTable()) ? Emptied::Yes : Emptied::Failed;
+}
+
 void ScoreKeeper::enter(const Check& check)
 {
     const bool sameSeries = check.series == m_ownSeries && m_own.occurrence != 0 && m_own.name == check.player &&

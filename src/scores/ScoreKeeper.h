@@ -55,6 +55,12 @@ public:
     // Checks that wait for the lock.
     int waiting() const { return int(m_waiting.size()); }
 
+    enum class Emptied { Yes, Busy, Failed };
+    // The parents' window empties the top ten: ten empty slots, saved the way
+    // a check saves, under the same lock (waited for up to waitMs), so a game
+    // saving at that moment is neither overwritten nor lost.
+    static Emptied empty(const ScoreStore& store, int waitMs = FinishLockWaitMs);
+
     // The three steps of the earlier answer check, in this order:
     //     lines = toonScores(); voegScoreToe(name, score, level); bewaarScores(); lines = toonScores();
     // They insert the running score as a new entry at every check.

@@ -642,6 +642,7 @@ void TestProgram::theEndSavesACheckThatWaited()
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
     QVERIFY2(bytes.startsWith("\"Mila\","), bytes.constData());
+}
 
 // Stored as soon as it is judged, before its box is answered; a new series
 // gets a name of its own.

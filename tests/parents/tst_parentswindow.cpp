@@ -1,7 +1,9 @@
 #include "AppFolder.h"
+#include "AtomicSave.h"
 #include "Clicks.h"
 #include "FakeDesktop.h"
 #include "FileChooser.h"
+#include "FileLock.h"
 #include "HistoryDatabase.h"
 #include "HistoryFixture.h"
 #include "HistoryReader.h"
@@ -148,6 +150,7 @@ private Q_SLOTS:
     void removeAsksFirst();
     void emptyTopTenAsksFirst_data();
     void emptyTopTenAsksFirst();
+    void emptyTopTenWaitsForAGameSaving();
     void startSettingsWrittenThenReadByAStartedGame();
     void startSettingsBackToTheDefaults();
     void usableByKeyboardWithNames();
@@ -362,9 +365,26 @@ void ParentsWindowTest::emptyTopTenAsksFirst()
         empty += "\"\",0,0\r\n";
     QCOMPARE(bytesOf(file), yes ? empty : before);
     // Written whole, the way the game writes it: nothing left beside it.
-    QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList({"scores1.dat*"}, QDir::Files | QDir::Hidden),
-             QStringList({"scores1.dat"}));
+    for (const QString& e : QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden))
+        QVERIFY2(!AtomicSave::isLeftover(e, "scores1.dat"), qPrintable(e));
     QCOMPARE(HistoryReader(rig.history).children().size(), 3);  // the history stays
+}
+
+// A game holds the top ten's lock (it is saving): the parent is told, the
+// file stays.
+void ParentsWindowTest::emptyTopTenWaitsForAGameSaving()
+{
+    Rig rig;
+    const QString file = rig.topTen.activeFile();
+    const QByteArray before = bytesOf(file);
+    const FileLock game(rig.topTen.lockFile(), 0);
+    QCOMPARE(game.state(), FileLock::State::Held);
+    rig.dialogs.answerNext(BoxAnswer::Yes);
+    QVERIFY(rig.click("emptyTopTen"));
+    QCOMPARE(rig.dialogs.titles(), QStringList({"Top 10 leegmaken", "Top 10 leegmaken"}));
+    QCOMPARE(rig.dialogs.boxes().last().icon, BoxIcon::Exclamation);
+    QVERIFY(rig.dialogs.boxes().last().text.startsWith("Een spel bewaart net de top 10."));
+    QCOMPARE(bytesOf(file), before);
 }
 
 // Chosen in the window, kept in the file, and a game started afterwards

@@ -38,6 +38,7 @@ const Grid& Series::nextExercise(CountdownStart start)
     m_symbols = m_settings.symbols;
     m_timeLimit = timed ? bar().max : 0;
     m_shown.start();
+    m_timingQuestion = start == CountdownStart::AfterQuestion;
     return m_grid;
 }
 
@@ -78,6 +79,11 @@ void Series::countdownTick()
 
 void Series::questionSaid()
 {
+    // The time taken counts from there too, as the clock does.
+    if (m_timingQuestion) {
+        m_timingQuestion = false;
+        m_shown.start();
+    }
     if (!m_waiting)
         return;
     m_waiting = false;

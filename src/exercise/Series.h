@@ -33,7 +33,7 @@ struct Verdict {
     Symbols symbols = Symbols::Digits;
     int cells = 25;
     int timeLimit = 0;     // the seconds it was given; 0: no time limit
-    int tookMs = 0;        // from the grid on screen to the check
+    int tookMs = 0;        // from the question asked (on screen, or said to its end) to the check
 };
 
 // One series of exercises, without widgets: the level, score and count of
@@ -111,7 +111,8 @@ private:
     unsigned m_holds = 0;
     Symbols m_symbols = Symbols::Digits;  // of the grid on screen
     int m_timeLimit = 0;                  // of the exercise on screen
-    QElapsedTimer m_shown;                // since the grid went on screen
+    QElapsedTimer m_shown;                // since the question was asked
+    bool m_timingQuestion = false;        // the question is still being said
 
     void runWhenFree();
 };

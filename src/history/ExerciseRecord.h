@@ -23,7 +23,7 @@ struct ExerciseRecord {
     std::optional<QString> answer;  // none: the time ran out before anything was typed
     bool right = false;
     int points = 0;
-    int tookMs = 0;          // from the grid on screen to the check
+    int tookMs = 0;          // from the question asked (on screen, or said to its end) to the check
 
     bool operator==(const ExerciseRecord& o) const
     {

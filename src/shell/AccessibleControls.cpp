@@ -3,6 +3,7 @@
 #include "ImageBox.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QDialog>
 #include <QGroupBox>
@@ -412,6 +413,10 @@ QAccessibleInterface* makeInterface(const QString& className, QObject* object)
         return new Progress(w);
     if (name == "QLineEdit")
         return new TextBox(w);
+    // A list or table of ours keeps Qt's own interface, which shows its rows
+    // and cells.
+    if (ours && qobject_cast<QAbstractItemView*>(w))
+        return nullptr;
     if (name == "QWidget" || name == "QFrame" || ours)
         return new Frame(w, QAccessible::Client);
     return nullptr;

@@ -33,9 +33,9 @@ Q_LOGGING_CATEGORY(lcParents, "kwolte.parents", QtWarningMsg)
 
 namespace {
 
-QPushButton* button(const char* name, const QString& text, const QString& spoken)
+QPushButton* button(QWidget* parent, const char* name, const QString& text, const QString& spoken)
 {
-    auto* b = new QPushButton(text);
+    auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAccessibleName(spoken);
     b->setAutoDefault(true);  // Enter presses the button that has the focus
@@ -68,12 +68,18 @@ ParentsWindow::ParentsWindow(HistoryDatabase& history, const ScoreStore& topTen,
     setWindowTitle(QStringLiteral("Kwolte - Voor de ouders"));
     setAccessibleName(windowTitle());
 
-    auto* childLabel = new QLabel(QStringLiteral("&Kind:"));
-    m_children = new QListWidget;
+    // Every control is made inside its parent: a screen reader's view of a
+    // widget is settled when it is first named, and one without a parent
+    // would be taken for a window.
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+
+    auto* childLabel = new QLabel(QStringLiteral("&Kind:"), central);
+    m_children = new QListWidget(central);
     m_children->setObjectName(QStringLiteral("children"));
     m_children->setAccessibleName(QStringLiteral("Kinderen"));
     childLabel->setBuddy(m_children);
-    m_facts = new QLabel;
+    m_facts = new QLabel(central);
     m_facts->setObjectName(QStringLiteral("childFacts"));
     m_facts->setWordWrap(true);
     auto* left = new QVBoxLayout;
@@ -81,21 +87,20 @@ ParentsWindow::ParentsWindow(HistoryDatabase& history, const ScoreStore& topTen,
     left->addWidget(m_children, 1);
     left->addWidget(m_facts);
 
-    m_points = new PointsChart;
-    m_rates = new RightRateChart;
-    m_lastCaption = new QLabel;
+    m_tabs = new QTabWidget(central);
+    m_tabs->setObjectName(QStringLiteral("tabs"));
+    m_tabs->setAccessibleName(QStringLiteral("Overzichten"));
+    m_points = new PointsChart(m_tabs);
+    m_rates = new RightRateChart(m_tabs);
+    auto* lastPage = new QWidget(m_tabs);
+    m_lastCaption = new QLabel(lastPage);
     m_lastCaption->setObjectName(QStringLiteral("lastSeriesCaption"));
     m_lastCaption->setWordWrap(true);
-    m_last = new LastSeriesTable;
-    auto* lastPage = new QWidget;
+    m_last = new LastSeriesTable(lastPage);
     auto* lastColumn = new QVBoxLayout(lastPage);
     lastColumn->addWidget(m_lastCaption);
     lastColumn->addWidget(m_last, 1);
-    m_start = new StartSettingsPage(settingsFile);
-
-    m_tabs = new QTabWidget;
-    m_tabs->setObjectName(QStringLiteral("tabs"));
-    m_tabs->setAccessibleName(QStringLiteral("Overzichten"));
+    m_start = new StartSettingsPage(settingsFile, m_tabs);
     m_tabs->addTab(m_points, QStringLiteral("&Punten per reeks"));
     m_tabs->addTab(m_rates, QStringLiteral("&Juist per aantal"));
     m_tabs->addTab(lastPage, QStringLiteral("&Laatste reeks"));
@@ -105,30 +110,29 @@ ParentsWindow::ParentsWindow(HistoryDatabase& history, const ScoreStore& topTen,
     top->addLayout(left, 1);
     top->addWidget(m_tabs, 4);
 
-    m_exportChild = button("exportChild", QStringLiteral("&Exporteren..."),
+    m_exportChild = button(central, "exportChild", QStringLiteral("&Exporteren..."),
                            QStringLiteral("De geschiedenis van dit kind exporteren als CSV"));
-    m_exportAll = button("exportAll", QStringLiteral("&Alles exporteren..."),
+    m_exportAll = button(central, "exportAll", QStringLiteral("&Alles exporteren..."),
                          QStringLiteral("De geschiedenis van alle kinderen exporteren als CSV"));
-    m_remove = button("removeChild", QStringLiteral("Geschiedenis &wissen..."),
+    m_remove = button(central, "removeChild", QStringLiteral("Geschiedenis &wissen..."),
                       QStringLiteral("De geschiedenis van dit kind wissen"));
-    m_emptyTopTen = button("emptyTopTen", QStringLiteral("&Top 10 leegmaken..."), QStringLiteral("De top 10 leegmaken"));
-    m_close = button("close", QStringLiteral("&Sluiten"), QStringLiteral("Sluiten"));
+    m_emptyTopTen =
+        button(central, "emptyTopTen", QStringLiteral("&Top 10 leegmaken..."), QStringLiteral("De top 10 leegmaken"));
+    m_close = button(central, "close", QStringLiteral("&Sluiten"), QStringLiteral("Sluiten"));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {m_exportChild, m_exportAll, m_remove, m_emptyTopTen})
         buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(m_close);
 
-    m_status = new QLabel;
+    m_status = new QLabel(central);
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto* central = new QWidget;
     auto* page = new QVBoxLayout(central);
     page->addLayout(top, 1);
     page->addLayout(buttons);
     page->addWidget(m_status);
-    setCentralWidget(central);
 
     connect(m_children, &QListWidget::currentRowChanged, this, &ParentsWindow::showChild);
     connect(m_exportChild, &QPushButton::clicked, this, [this] { exportCsv(false); });

@@ -14,10 +14,11 @@ namespace kwolte {
 
 namespace {
 
-// A named choice of two, as in the game's panels.
-QGroupBox* pair(const QString& title, QRadioButton* a, QRadioButton* b)
+// A named choice of two, as in the game's panels; the options are made inside
+// their box (see ParentsWindow on why).
+QGroupBox* pair(QGroupBox* box, const QString& title, QRadioButton* a, QRadioButton* b)
 {
-    auto* box = new QGroupBox(title);
+    box->setTitle(title);
     auto* row = new QHBoxLayout(box);
     row->addWidget(a);
     row->addWidget(b);
@@ -27,16 +28,16 @@ QGroupBox* pair(const QString& title, QRadioButton* a, QRadioButton* b)
     return box;
 }
 
-QRadioButton* option(const char* name, const QString& text)
+QRadioButton* option(QWidget* parent, const char* name, const QString& text)
 {
-    auto* b = new QRadioButton(text);
+    auto* b = new QRadioButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
     return b;
 }
 
-QCheckBox* check(const char* name, const QString& text)
+QCheckBox* check(QWidget* parent, const char* name, const QString& text)
 {
-    auto* b = new QCheckBox(text);
+    auto* b = new QCheckBox(text, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAccessibleName(text);
     return b;
@@ -45,31 +46,39 @@ QCheckBox* check(const char* name, const QString& text)
 } // namespace
 
 StartSettingsPage::StartSettingsPage(const QString& file, QWidget* parent)
-    : QWidget(parent), m_file(file),
-      m_timed(option("startTimed", QStringLiteral("ja"))), m_untimed(option("startUntimed", QStringLiteral("neen"))),
-      m_cells25(option("startCells25", QStringLiteral("25"))), m_cells50(option("startCells50", QStringLiteral("50"))),
-      m_digits(option("startDigits", QStringLiteral("cijfers"))),
-      m_letters(option("startLetters", QStringLiteral("letters"))),
-      m_sounds(check("startSounds", QStringLiteral("geluiden"))),
-      m_music(check("startMusic", QStringLiteral("muziek"))),
-      m_voice(check("startVoice", QStringLiteral("de vraag voorlezen"))), m_status(new QLabel)
+    : QWidget(parent), m_file(file)
 {
     setObjectName(QStringLiteral("startSettings"));
     auto* intro = new QLabel(QStringLiteral("Zo begint het spel voortaan. Het kind kan alles nog veranderen in het "
-                                            "spel, voor dat ene spel."));
+                                            "spel, voor dat ene spel."),
+                             this);
     intro->setWordWrap(true);
 
+    auto* timeBox = new QGroupBox(this);
+    m_timed = option(timeBox, "startTimed", QStringLiteral("ja"));
+    m_untimed = option(timeBox, "startUntimed", QStringLiteral("neen"));
+    auto* cellsBox = new QGroupBox(this);
+    m_cells25 = option(cellsBox, "startCells25", QStringLiteral("25"));
+    m_cells50 = option(cellsBox, "startCells50", QStringLiteral("50"));
+    auto* kindBox = new QGroupBox(this);
+    m_digits = option(kindBox, "startDigits", QStringLiteral("cijfers"));
+    m_letters = option(kindBox, "startLetters", QStringLiteral("letters"));
+    auto* onOff = new QGroupBox(QStringLiteral("aan / uit"), this);
+    m_sounds = check(onOff, "startSounds", QStringLiteral("geluiden"));
+    m_music = check(onOff, "startMusic", QStringLiteral("muziek"));
+    m_voice = check(onOff, "startVoice", QStringLiteral("de vraag voorlezen"));
+    m_status = new QLabel(this);
+
     auto* grid = new QGridLayout;
-    grid->addWidget(pair(QStringLiteral("tegen de tijd ?"), m_timed, m_untimed), 0, 0);
-    grid->addWidget(pair(QStringLiteral("kwolte vakjes ?"), m_cells25, m_cells50), 0, 1);
-    grid->addWidget(pair(QStringLiteral("soort oefeningen ?"), m_digits, m_letters), 1, 0);
-    auto* onOff = new QGroupBox(QStringLiteral("aan / uit"));
+    grid->addWidget(pair(timeBox, QStringLiteral("tegen de tijd ?"), m_timed, m_untimed), 0, 0);
+    grid->addWidget(pair(cellsBox, QStringLiteral("kwolte vakjes ?"), m_cells25, m_cells50), 0, 1);
+    grid->addWidget(pair(kindBox, QStringLiteral("soort oefeningen ?"), m_digits, m_letters), 1, 0);
     auto* column = new QVBoxLayout(onOff);
     for (QCheckBox* c : {m_sounds, m_music, m_voice})
         column->addWidget(c);
     grid->addWidget(onOff, 1, 1);
 
-    auto* defaults = new QPushButton(QStringLiteral("Stan&daard herstellen"));
+    auto* defaults = new QPushButton(QStringLiteral("Stan&daard herstellen"), this);
     defaults->setObjectName(QStringLiteral("startDefaults"));
     defaults->setAccessibleName(QStringLiteral("Terug naar hoe het spel uit zichzelf begint (standaard)"));
     m_status->setObjectName(QStringLiteral("startStatus"));

@@ -26,16 +26,16 @@ private:
     void save();
 
     QString m_file;
-    QRadioButton* m_timed;
-    QRadioButton* m_untimed;
-    QRadioButton* m_cells25;
-    QRadioButton* m_cells50;
-    QRadioButton* m_digits;
-    QRadioButton* m_letters;
-    QCheckBox* m_sounds;
-    QCheckBox* m_music;
-    QCheckBox* m_voice;
-    QLabel* m_status;
+    QRadioButton* m_timed = nullptr;
+    QRadioButton* m_untimed = nullptr;
+    QRadioButton* m_cells25 = nullptr;
+    QRadioButton* m_cells50 = nullptr;
+    QRadioButton* m_digits = nullptr;
+    QRadioButton* m_letters = nullptr;
+    QCheckBox* m_sounds = nullptr;
+    QCheckBox* m_music = nullptr;
+    QCheckBox* m_voice = nullptr;
+    QLabel* m_status = nullptr;
     bool m_showing = false;
 };
 

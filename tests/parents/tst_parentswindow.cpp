@@ -1,3 +1,4 @@
+#include "AccessibleControls.h"
 #include "AppFolder.h"
 #include "AtomicSave.h"
 #include "Clicks.h"
@@ -22,6 +23,7 @@
 #include "ScoreTable.h"
 #include "StartSettings.h"
 
+#include <QAccessible>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChartView>
@@ -154,6 +156,7 @@ private Q_SLOTS:
     void startSettingsWrittenThenReadByAStartedGame();
     void startSettingsBackToTheDefaults();
     void usableByKeyboardWithNames();
+    void screenReaderSeesTheWindowAndTheTable();
     void historyThatCannotBeOpened();
 };
 
@@ -475,6 +478,28 @@ void ParentsWindowTest::usableByKeyboardWithNames()
     QCOMPARE(rig.get<QTabWidget>("tabs")->currentIndex(), 1);
     QTest::keyClick(rig.window.get(), Qt::Key_Escape);
     QVERIFY(!rig.window->isVisible());
+}
+
+// With the program's own screen-reader interfaces: the window is a window,
+// the last series a table whose cells are read.
+void ParentsWindowTest::screenReaderSeesTheWindowAndTheTable()
+{
+    installAccessibleControls();
+    Rig rig;
+    QVERIFY(rig.choose("Anna"));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(rig.window.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Kwolte - Voor de ouders"));
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(rig.get("lastSeriesTable"));
+    QCOMPARE(table->role(), QAccessible::Table);
+    QCOMPARE(table->text(QAccessible::Name), QStringLiteral("Oefeningen van de laatste reeks"));
+    QAccessibleTableInterface* cells = table->tableInterface();
+    QVERIFY(cells);
+    QCOMPARE(cells->rowCount(), 10);
+    QCOMPARE(cells->cellAt(3, 4)->text(QAccessible::Name), QStringLiteral("(geen)"));
+    QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(rig.get("pointsChart"));
+    QCOMPARE(chart->text(QAccessible::Name), QStringLiteral("Punten per reeks"));
+    QVERIFY(chart->text(QAccessible::Description).startsWith("cijfers, 25 vakjes: 8 reeksen, laatste 16 punten"));
 }
 
 // The history cannot be opened: the window says so and the rest still works.

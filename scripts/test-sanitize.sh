@@ -19,7 +19,11 @@ supp=$here/tests/sanitizers
 logs=$build/sanitizer-logs
 rm -rf "$logs"
 mkdir -p "$logs"
-common="detect_leaks=1:halt_on_error=1:print_stacktrace=1:exitcode=86"
+# intercept_tls_get_addr=0: this GCC's leak checker misreads the headers of
+# glibc 2.36's dynamic TLS blocks of libraries loaded at run time (the audio
+# module's) and its tracer dies at exit ("Tracer caught signal 11").
+# Static TLS and every thread's stack are still scanned.
+common="detect_leaks=1:halt_on_error=1:print_stacktrace=1:exitcode=86:intercept_tls_get_addr=0"
 export ASAN_OPTIONS="$common:log_path=$logs/asan:suppressions=$supp/asan.supp"
 export LSAN_OPTIONS="$common:suppressions=$supp/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="$common:suppressions=$supp/ubsan.supp"

@@ -2,6 +2,7 @@
 // the name box, and says on its output when the intro's timer fired, when the
 // main window and the name box came on screen (ms since start) and when the
 // main window is at rest. idle_bench runs it.
+#include "CommandLine.h"
 #include "KwolteApplication.h"
 #include "ProbeFolders.h"
 #include "RunKwolte.h"
@@ -78,5 +79,7 @@ int main(int argc, char** argv)
     kwolte::KwolteApplication app(argc, argv);
     StartWatch watch;
     app.installEventFilter(&watch);
-    return kwolte::runKwolte(app, probePaths(), probeModuleFolder());
+    // As the program: KWOLTE_ZOOM and KWOLTE_SPEECH from the environment.
+    const kwolte::Options options = kwolte::parseCommandLine({}, QProcessEnvironment::systemEnvironment()).options;
+    return kwolte::runKwolte(app, options, probePaths(), probeModuleFolder());
 }

@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 
-#include "SpeechOption.h"
-#include "ZoomOption.h"
+#include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include <cstdio>
 
@@ -11,41 +11,52 @@
 
 namespace kwolte {
 
+namespace {
+
+bool takeParents(const QString&, Options& options)
+{
+    options.parents = true;
+    return true;
+}
+
+// Only "on" and "off" as written count: "uit", "OFF" and " off" do not.
+bool takeSpeech(const QString& value, Options& options)
+{
+    if (value != QLatin1String("on") && value != QLatin1String("off"))
+        return false;
+    options.speech = value == QLatin1String("on");
+    return true;
+}
+
+bool takeZoom(const QString& value, Options& options)
+{
+    const std::optional<Zoom> zoom = Zoom::parse(value);
+    if (zoom)
+        options.zoom = *zoom;
+    return zoom.has_value();
+}
+
+} // namespace
+
 const QList<CommandLineOption>& commandLineOptions()
 {
     static const QList<CommandLineOption> options = {
         {QStringLiteral("help"), QStringLiteral("h"), QString(), QStringLiteral("toont deze hulp en stopt")},
         {QStringLiteral("version"), QString(), QString(), QStringLiteral("toont het versienummer en stopt")},
         {QStringLiteral("parents"), QString(), QString(),
-         QStringLiteral("opent het venster voor de ouders in plaats van het spel")},
+         QStringLiteral("opent het venster voor de ouders in plaats van het spel"), nullptr, takeParents},
         {QStringLiteral("speech"), QString(), QStringLiteral("on|off"),
-         QStringLiteral("leest de vraag voor (on, ook met KWOLTE_SPEECH) of zwijgt (off)"),
-         isSpeechValue},
+         QStringLiteral("leest de vraag voor (on, ook met KWOLTE_SPEECH) of zwijgt (off)"), "KWOLTE_SPEECH",
+         takeSpeech},
         {QStringLiteral("zoom"), QString(), QStringLiteral("auto|1..4"),
          QStringLiteral("vult het scherm (auto, ook met KWOLTE_ZOOM) of vergroot met een vaste factor;"
                         " 1 is de oorspronkelijke grootte"),
-         [](const QString& value) { return Zoom::parse(value).has_value(); }},
+         "KWOLTE_ZOOM", takeZoom},
     };
     return options;
 }
 
 namespace {
-
-const CommandLineOption* findLong(const QString& name)
-{
-    for (const CommandLineOption& option : commandLineOptions())
-        if (option.name == name)
-            return &option;
-    return nullptr;
-}
-
-const CommandLineOption* findShort(const QString& letter)
-{
-    for (const CommandLineOption& option : commandLineOptions())
-        if (!option.shortName.isEmpty() && option.shortName == letter)
-            return &option;
-    return nullptr;
-}
 
 CommandLine failed(const QString& why)
 {
@@ -55,44 +66,83 @@ CommandLine failed(const QString& why)
     return result;
 }
 
+// The parser's own complaint, said in Dutch and naming the argument as written.
+QString parseError(const QCommandLineParser& parser, const QStringList& arguments)
+{
+    for (const QString& argument : arguments) {
+        if (!argument.startsWith(QLatin1Char('-')))
+            continue;
+        const QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1).section(QLatin1Char('='), 0, 0);
+        if (parser.unknownOptionNames().contains(name))
+            return QStringLiteral("onbekende optie: %1").arg(argument);
+        for (const CommandLineOption& option : commandLineOptions()) {
+            if (name != option.name && name != option.shortName)
+                continue;
+            if (option.valueName.isEmpty() && argument.contains(QLatin1Char('=')))
+                return QStringLiteral("--%1 neemt geen waarde").arg(option.name);
+            if (!option.valueName.isEmpty() && argument == arguments.last())
+                return QStringLiteral("--%1 vraagt een waarde: --%1=%2").arg(option.name, option.valueName);
+        }
+    }
+    return parser.errorText();
+}
+
 } // namespace
 
-CommandLine parseCommandLine(const QStringList& arguments)
+CommandLine parseCommandLine(const QStringList& arguments, const QProcessEnvironment& environment)
 {
+    QCommandLineParser parser;
+    // -h is --help; -platform and the like are no options of ours.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const CommandLineOption& option : commandLineOptions()) {
+        QStringList names{option.name};
+        if (!option.shortName.isEmpty())
+            names.prepend(option.shortName);
+        parser.addOption(QCommandLineOption(names, option.description, option.valueName));
+    }
+    // The parser would take a lone "--" as the end of the options.
+    if (arguments.contains(QLatin1String("--")))
+        return failed(QStringLiteral("onverwacht argument: --"));
+    if (!parser.parse(QStringList{QStringLiteral("kwolte")} + arguments))
+        return failed(parseError(parser, arguments));
+    if (!parser.positionalArguments().isEmpty())
+        return failed(QStringLiteral("onverwacht argument: %1").arg(parser.positionalArguments().first()));
+
     CommandLine result;
-    for (const QString& argument : arguments) {
-        const CommandLineOption* option = nullptr;
-        QString value;
-        bool hasValue = false;
-        if (argument.startsWith(QLatin1String("--")) && argument.size() > 2) {
-            const qsizetype equals = argument.indexOf(QLatin1Char('='));
-            const QString name = argument.mid(2, equals < 0 ? -1 : equals - 2);
-            option = findLong(name);
-            hasValue = equals >= 0;
-            value = hasValue ? argument.mid(equals + 1) : QString();
-        } else if (argument.size() == 2 && argument.startsWith(QLatin1Char('-'))) {
-            option = findShort(argument.mid(1));
+    for (const CommandLineOption& option : commandLineOptions()) {
+        if (!option.take)
+            continue;
+        if (parser.isSet(option.name)) {
+            const QStringList values =
+                option.valueName.isEmpty() ? QStringList{QString()} : parser.values(option.name);
+            for (const QString& value : values)  // each must be right; the last one counts
+                if (!option.take(value, result.options))
+                    return failed(QStringLiteral("--%1 kent de waarde '%2' niet: --%1=%3")
+                                      .arg(option.name, value, option.valueName));
+        } else if (option.environment) {
+            const QString value = environment.value(QLatin1String(option.environment));
+            if (!value.isEmpty() && !option.take(value, result.options))
+                result.warnings << QStringLiteral("%1 kent de waarde '%2' niet (%3) en wordt genegeerd")
+                                       .arg(QLatin1String(option.environment), value, option.valueName);
         }
-        if (!option && !argument.startsWith(QLatin1Char('-')))
-            return failed(QStringLiteral("onverwacht argument: %1").arg(argument));
-        if (!option)
-            return failed(QStringLiteral("onbekende optie: %1").arg(argument));
-        if (option->valueName.isEmpty() && hasValue)
-            return failed(QStringLiteral("--%1 neemt geen waarde").arg(option->name));
-        if (!option->valueName.isEmpty() && !hasValue)
-            return failed(QStringLiteral("--%1 vraagt een waarde: --%1=%2").arg(option->name, option->valueName));
-        if (option->accepts && !option->accepts(value))
-            return failed(QStringLiteral("--%1 kent de waarde '%2' niet: --%1=%3")
-                              .arg(option->name, value, option->valueName));
-        result.values.insert(option->name, value);
-        if (result.action == CommandLine::Action::Run) {
-            if (option->name == QLatin1String("help"))
-                result.action = CommandLine::Action::Help;
-            else if (option->name == QLatin1String("version"))
-                result.action = CommandLine::Action::Version;
+    }
+    for (const QString& name : parser.optionNames()) {  // in the order given
+        if (name == QLatin1String("help") || name == QLatin1String("h")) {
+            result.action = CommandLine::Action::Help;
+            break;
+        }
+        if (name == QLatin1String("version")) {
+            result.action = CommandLine::Action::Version;
+            break;
         }
     }
     return result;
+}
+
+void nameProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("kwolte"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KWOLTE_VERSION));
 }
 
 QString helpText()
@@ -117,16 +167,17 @@ QString helpText()
     return text;
 }
 
-QString versionText() { return QStringLiteral("kwolte %1\n").arg(QStringLiteral(KWOLTE_VERSION)); }
-
-int answerCommandLine(int argc, char** argv)
+QString versionText()
 {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine line = parseCommandLine(arguments);
+    return QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion());
+}
+
+int answerCommandLine(const CommandLine& line)
+{
     switch (line.action) {
     case CommandLine::Action::Run:
+        for (const QString& warning : line.warnings)
+            std::fprintf(stderr, "kwolte: %s\n", warning.toLocal8Bit().constData());
         return -1;
     case CommandLine::Action::Help:
         std::fputs(helpText().toLocal8Bit().constData(), stdout);

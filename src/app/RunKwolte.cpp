@@ -2,6 +2,7 @@
 
 #include "AgreementWindow.h"
 #include "AppInfo.h"
+#include "CommandLine.h"
 #include "Desktop.h"
 #include "KwolteApplication.h"
 #include "LazyAudio.h"
@@ -14,7 +15,6 @@
 #include "HistoryDatabase.h"
 #include "HistoryWriter.h"
 #include "ScoreStore.h"
-#include "SpeechOption.h"
 #include "StartSettings.h"
 #include "Trace.h"
 
@@ -40,21 +40,21 @@ QIcon programIcon()
     return icon;
 }
 
-int runKwolte(KwolteApplication& app)
+int runKwolte(KwolteApplication& app, const Options& options)
 {
-    return runKwolte(app, AppPaths::fromProcess(), audioModuleFolder());
+    return runKwolte(app, options, AppPaths::fromProcess(), audioModuleFolder());
 }
 
-int runKwolte(KwolteApplication& app, const AppPaths& paths, const QString& moduleFolder)
+int runKwolte(KwolteApplication& app, const Options& options, const AppPaths& paths, const QString& moduleFolder)
 {
     app.setQuitOnLastWindowClosed(false);  // the goodbye window ends the program
     undoOversizedScaleFactor();
-    applyZoom(zoomWanted(zoomArgument(app.arguments()), qEnvironmentVariable("KWOLTE_ZOOM")));
+    applyZoom(options.zoom);
     traceFocus();
 
     const StartSettings start = StartSettings::read(StartSettings::defaultFile());
     LazyAudio audio(moduleFolder);  // loaded when the music starts, after the intro is up
-    LazySpeaker speaker(audio, speechWanted(app.arguments(), start.voice));
+    LazySpeaker speaker(audio, options.speech.value_or(start.voice));
     // Beside the top ten; opened on its own thread with the first exercise.
     HistoryWriter history(HistoryDatabase::fileBeside(ScoreStore(paths).activeFile()));
     QtDialogs dialogs;

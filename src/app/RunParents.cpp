@@ -1,6 +1,7 @@
 #include "RunParents.h"
 
 #include "AppInfo.h"
+#include "CommandLine.h"
 #include "HistoryDatabase.h"
 #include "KwolteApplication.h"
 #include "ParentsEntry.h"
@@ -17,9 +18,9 @@
 
 namespace kwolte {
 
-int runParents(KwolteApplication& app)
+int runParents(KwolteApplication& app, const Options& options)
 {
-    applyZoom(zoomWanted(zoomArgument(app.arguments()), qEnvironmentVariable("KWOLTE_ZOOM")));
+    applyZoom(options.zoom);
     app.setWindowIcon(programIcon());
 
     const QString file = QStringLiteral(KWOLTE_PARENTS_MODULE_FILE);

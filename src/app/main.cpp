@@ -12,8 +12,13 @@
 int main(int argc, char** argv)
 {
     kwolte::ignoreFileSizeSignal();
+    kwolte::nameProgram();
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const kwolte::CommandLine line = kwolte::parseCommandLine(arguments, QProcessEnvironment::systemEnvironment());
     // --help and --version answer on the terminal, without a display.
-    const int answered = kwolte::answerCommandLine(argc, argv);
+    const int answered = kwolte::answerCommandLine(line);
     if (answered >= 0)
         return answered;
     if (kwolte::noDisplayNamed()) {
@@ -24,7 +29,7 @@ int main(int argc, char** argv)
     kwolte::dropUnusableScaleFactor();
     std::optional<kwolte::KwolteApplication> app;
     kwolte::openingTheDisplay([&] { app.emplace(argc, argv); });
-    if (kwolte::parseCommandLine(app->arguments().mid(1)).values.contains(QStringLiteral("parents")))
-        return kwolte::runParents(*app);
-    return kwolte::runKwolte(*app);
+    if (line.options.parents)
+        return kwolte::runParents(*app, line.options);
+    return kwolte::runKwolte(*app, line.options);
 }

@@ -30,23 +30,4 @@ double fittingZoom(const QSize& available)
     return std::clamp(stepped, Zoom::Smallest, Zoom::Largest);
 }
 
-Zoom zoomWanted(const QString& commandLineValue, const QString& environmentValue)
-{
-    if (const auto given = Zoom::parse(commandLineValue))
-        return *given;
-    if (const auto set = Zoom::parse(environmentValue))
-        return *set;
-    return Zoom{};
-}
-
-QString zoomArgument(const QStringList& arguments)
-{
-    static const QString Prefix = QStringLiteral("--zoom=");
-    QString value;
-    for (int i = 1; i < arguments.size(); ++i)
-        if (arguments.at(i).startsWith(Prefix))
-            value = arguments.at(i).mid(Prefix.size());
-    return value;
-}
-
 } // namespace kwolte

@@ -2,7 +2,6 @@
 
 #include <QSize>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -35,14 +34,5 @@ constexpr int TitleBarAllowance = 40;
 // bar fit inside the available part of the screen; never below 1 (a screen
 // smaller than the design shows the design as it is) nor above Zoom::Largest.
 double fittingZoom(const QSize& available);
-
-// The zoom asked for: --zoom on the command line wins over KWOLTE_ZOOM in the
-// environment; a value that cannot be read is ignored, like an absent one.
-// Neither given: fill the screen.
-Zoom zoomWanted(const QString& commandLineValue, const QString& environmentValue);
-
-// The value of the last "--zoom=VALUE" among the program's arguments (the
-// first, the program itself, is skipped); empty when there is none.
-QString zoomArgument(const QStringList& arguments);
 
 } // namespace kwolte

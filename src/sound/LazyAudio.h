@@ -32,7 +32,7 @@ private:
 
 // The game's voice as the main window holds it: sentences go to the audio
 // module's speaker, loading the module on first use. With speech turned off
-// (see speechWanted) it says nothing and loads nothing; without the module it
+// (--speech=off, KWOLTE_SPEECH or the start settings) it says nothing and loads nothing; without the module it
 // is silent.
 class LazySpeaker final : public Speaker {
 public:

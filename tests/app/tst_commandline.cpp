@@ -14,6 +14,8 @@ class TestCommandLine : public QObject {
 private Q_SLOTS:
     void parse_data();
     void parse();
+    void options_data();
+    void options();
     void helpListsEveryOption();
     void answersWithoutADisplay_data();
     void answersWithoutADisplay();
@@ -47,7 +49,10 @@ void TestCommandLine::parse_data()
     QTest::newRow("speech in Dutch") << QStringList{"--speech=uit"} << Action::Error;
     QTest::newRow("speech in capitals") << QStringList{"--speech=OFF"} << Action::Error;
     QTest::newRow("speech without its value") << QStringList{"--speech"} << Action::Error;
-    QTest::newRow("speech with its value apart") << QStringList{"--speech", "off"} << Action::Error;
+    QTest::newRow("speech with its value apart") << QStringList{"--speech", "off"} << Action::Run;
+    QTest::newRow("speech that is neither on nor off") << QStringList{"--speech=foo"} << Action::Error;
+    QTest::newRow("speech empty") << QStringList{"--speech="} << Action::Error;
+    QTest::newRow("a wrong value before a right one") << QStringList{"--zoom=groot", "--zoom=2"} << Action::Error;
     QTest::newRow("the parents' window") << QStringList{"--parents"} << Action::Run;
     QTest::newRow("the parents' window zoomed") << QStringList{"--parents", "--zoom=1"} << Action::Run;
     QTest::newRow("the parents' window takes no value") << QStringList{"--parents=ja"} << Action::Error;
@@ -61,6 +66,67 @@ void TestCommandLine::parse()
     const CommandLine line = parseCommandLine(arguments);
     QCOMPARE(line.action, action);
     QCOMPARE(line.error.isEmpty(), action != Action::Error);
+}
+
+// What the run is given: the command line wins over the environment, an
+// environment value an option does not know is ignored and said.
+void TestCommandLine::options_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("speechVariable");  // KWOLTE_SPEECH
+    QTest::addColumn<QString>("zoomVariable");    // KWOLTE_ZOOM
+    QTest::addColumn<bool>("parents");
+    QTest::addColumn<int>("speech");    // -1: the start settings decide, else 0 or 1
+    QTest::addColumn<double>("zoom");   // 0: fill the screen
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("nothing said") << QStringList{} << "" << "" << false << -1 << 0.0 << "";
+    QTest::newRow("--parents") << QStringList{"--parents"} << "" << "" << true << -1 << 0.0 << "";
+    QTest::newRow("--speech=off") << QStringList{"--speech=off"} << "" << "" << false << 0 << 0.0 << "";
+    QTest::newRow("--speech=on") << QStringList{"--speech=on"} << "" << "" << false << 1 << 0.0 << "";
+    QTest::newRow("KWOLTE_SPEECH=off") << QStringList{} << "off" << "" << false << 0 << 0.0 << "";
+    QTest::newRow("KWOLTE_SPEECH=on") << QStringList{} << "on" << "" << false << 1 << 0.0 << "";
+    QTest::newRow("the command line wins over KWOLTE_SPEECH")
+        << QStringList{"--speech=off"} << "on" << "" << false << 0 << 0.0 << "";
+    QTest::newRow("the last --speech counts")
+        << QStringList{"--speech=off", "--speech=on"} << "" << "" << false << 1 << 0.0 << "";
+    QTest::newRow("KWOLTE_SPEECH in Dutch: ignored and said")
+        << QStringList{} << "uit" << "" << false << -1 << 0.0 << "KWOLTE_SPEECH kent de waarde 'uit' niet";
+    QTest::newRow("KWOLTE_SPEECH in capitals") << QStringList{} << "OFF" << "" << false << -1 << 0.0 << "'OFF'";
+    QTest::newRow("KWOLTE_SPEECH with spaces") << QStringList{} << " off" << "" << false << -1 << 0.0 << "' off'";
+    QTest::newRow("a wrong KWOLTE_SPEECH does not count when --speech is given")
+        << QStringList{"--speech=on"} << "uit" << "" << false << 1 << 0.0 << "";
+    QTest::newRow("--zoom=2") << QStringList{"--zoom=2"} << "" << "" << false << -1 << 2.0 << "";
+    QTest::newRow("a Dutch comma") << QStringList{"--zoom=1,5"} << "" << "" << false << -1 << 1.5 << "";
+    QTest::newRow("KWOLTE_ZOOM=1") << QStringList{} << "" << "1" << false << -1 << 1.0 << "";
+    QTest::newRow("the command line wins over KWOLTE_ZOOM")
+        << QStringList{"--zoom=2"} << "" << "1" << false << -1 << 2.0 << "";
+    QTest::newRow("the last --zoom counts")
+        << QStringList{"--zoom=3", "--zoom=auto"} << "" << "1" << false << -1 << 0.0 << "";
+    QTest::newRow("an unreadable KWOLTE_ZOOM: ignored and said")
+        << QStringList{} << "" << "reuze" << false << -1 << 0.0 << "KWOLTE_ZOOM kent de waarde 'reuze' niet";
+    QTest::newRow("all at once")
+        << QStringList{"--zoom", "1", "--parents", "--speech", "off"} << "on" << "3" << true << 0 << 1.0 << "";
+}
+
+void TestCommandLine::options()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, speechVariable);
+    QFETCH(QString, zoomVariable);
+    QFETCH(QString, warning);
+    QProcessEnvironment environment;
+    if (!speechVariable.isEmpty())
+        environment.insert("KWOLTE_SPEECH", speechVariable);
+    if (!zoomVariable.isEmpty())
+        environment.insert("KWOLTE_ZOOM", zoomVariable);
+    const CommandLine line = parseCommandLine(arguments, environment);
+    QCOMPARE(line.action, Action::Run);
+    QTEST(line.options.parents, "parents");
+    QTEST(line.options.speech ? int(*line.options.speech) : -1, "speech");
+    QTEST(line.options.zoom.fit ? 0.0 : line.options.zoom.factor, "zoom");
+    QCOMPARE(line.warnings.size(), warning.isEmpty() ? 0 : 1);
+    if (!warning.isEmpty())
+        QVERIFY2(line.warnings.first().contains(warning), qPrintable(line.warnings.first()));
 }
 
 void TestCommandLine::helpListsEveryOption()
@@ -84,6 +150,10 @@ void TestCommandLine::answersWithoutADisplay_data()
     QTest::newRow("unknown: the help on stderr") << QStringList{"--zoem"} << 2 << "" << "--help";
     QTest::newRow("a zoom it does not know") << QStringList{"--zoom=groot"} << 2 << "" << "--help";
     QTest::newRow("speech in Dutch") << QStringList{"--speech=uit"} << 2 << "" << "--speech=on|off";
+    QTest::newRow("speech neither on nor off") << QStringList{"--speech=foo"} << 2 << ""
+                                               << "--speech kent de waarde 'foo' niet";
+    QTest::newRow("an option it does not know") << QStringList{"-platform", "offscreen"} << 2 << ""
+                                                 << "onbekende optie: -platform";
 }
 
 void TestCommandLine::answersWithoutADisplay()

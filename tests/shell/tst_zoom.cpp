@@ -17,8 +17,6 @@ private Q_SLOTS:
     void parse();
     void fitting_data();
     void fitting();
-    void commandLineWinsOverEnvironment_data();
-    void commandLineWinsOverEnvironment();
     void scaleFactorValue_data();
     void scaleFactorValue();
     void playAreaFits_data();
@@ -103,32 +101,6 @@ void TestZoom::fitting()
         QVERIFY(DesignPlayArea.width() * factor <= available.width());
         QVERIFY(DesignPlayArea.height() * factor + TitleBarAllowance <= available.height());
     }
-}
-
-void TestZoom::commandLineWinsOverEnvironment_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("environment");
-    QTest::addColumn<bool>("fit");
-    QTest::addColumn<double>("factor");
-    QTest::newRow("neither: fill the screen") << QStringList{"kwolte"} << "" << true << 1.0;
-    QTest::newRow("the environment") << QStringList{"kwolte"} << "1" << false << 1.0;
-    QTest::newRow("the command line wins")
-        << QStringList{"kwolte", "--zoom=2"} << "1" << false << 2.0;
-    QTest::newRow("the last --zoom counts")
-        << QStringList{"kwolte", "--zoom=3", "--zoom=auto"} << "1" << true << 1.0;
-    QTest::newRow("an unreadable environment is ignored") << QStringList{"kwolte"} << "reuze" << true << 1.0;
-    QTest::newRow("the program's own name is no option") << QStringList{"--zoom=2"} << "" << true << 1.0;
-}
-
-void TestZoom::commandLineWinsOverEnvironment()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, environment);
-    const Zoom zoom = zoomWanted(zoomArgument(arguments), environment);
-    QTEST(zoom.fit, "fit");
-    if (!zoom.fit)
-        QTEST(zoom.factor, "factor");
 }
 
 // A QT_SCALE_FACTOR that is not a finite number above 0 is taken out before Qt reads it.

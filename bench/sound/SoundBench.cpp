@@ -6,6 +6,7 @@
 
 #include "ResidentMemory.h"
 #include "AudioDevice.h"
+#include "DiskAudioOutput.h"
 #include "MusicHostWindow.h"
 #include "SdlMediaPlayer.h"
 
@@ -40,8 +41,7 @@ int main(int argc, char** argv)
                     driver.isEmpty() ? "SDL's choice of driver" : driver.constData(),
                     clock.nsecsElapsed() / 1e6, open ? "opened" : "no device, silent");
     }
-    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
-        qputenv("SDL_AUDIODRIVER", "dummy");
+    useDummyAudioUnlessSet();
 
     // The start-up sequence runs with the intro window already shown, so Qt's
     // fonts and styles are in memory before the music starts.

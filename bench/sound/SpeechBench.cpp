@@ -6,6 +6,7 @@
 
 #include "ResidentMemory.h"
 #include "AudioDevice.h"
+#include "DiskAudioOutput.h"
 #include "EspeakSpeaker.h"
 #include "EspeakVoice.h"
 #include "SpokenTexts.h"
@@ -74,8 +75,7 @@ QStringList sentences()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
-        qputenv("SDL_AUDIODRIVER", "dummy");
+    useDummyAudioUnlessSet();
     clock_.start();
     const QStringList all = sentences();
 

@@ -1,5 +1,7 @@
 #include "FrameFile.h"
 
+#include "RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -65,13 +67,13 @@ FrameFile::FrameFile(const QByteArray& bytes, const FrameFilePlaces& places)
 {
     const QString work = places.workFolder.isEmpty() ? QDir::currentPath() : places.workFolder;
     if (mayWriteIn(work, places.readOnlyFolders) && take(QDir(work).filePath(Name), true)) {
-        if (writeAll(bytes))
+        if (writeWhole(m_fd, bytes))
             return;
         release();
     }
 
     m_private = std::make_unique<QTemporaryDir>(privateBase(places) + QStringLiteral("/kwolte-XXXXXX"));
-    if (m_private->isValid() && take(m_private->filePath(Name), false) && writeAll(bytes))
+    if (m_private->isValid() && take(m_private->filePath(Name), false) && writeWhole(m_fd, bytes))
         return;
     release();
     m_private.reset();
@@ -117,20 +119,6 @@ bool FrameFile::take(const QString& path, bool mayExist)
     if (::ftruncate(m_fd, 0) != 0) {
         release();
         return false;
-    }
-    return true;
-}
-
-bool FrameFile::writeAll(const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(m_fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
     }
     return true;
 }

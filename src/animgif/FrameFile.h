@@ -57,7 +57,6 @@ public:
 
 private:
     bool take(const QString& path, bool mayExist);
-    bool writeAll(const QByteArray& bytes);
     void release();
 
     int m_fd = -1;

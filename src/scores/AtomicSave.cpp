@@ -1,5 +1,7 @@
 #include "AtomicSave.h"
 
+#include "RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -30,22 +32,6 @@ QByteArray randomSuffix()
     for (int i = 0; i < AtomicSave::SuffixLength; ++i)
         s += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
     return s;
-}
-
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= n;
-    }
-    return true;
 }
 
 // An unnamed file in the folder, locked. -1 when the file system or the kernel
@@ -181,7 +167,7 @@ bool AtomicSave::save(const QByteArray& bytes)
         ::fchmod(fd, old.st_mode & 07777);
 
     // fsync before the rename: on a full disk the data may fail only there.
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0)
+    if (!writeWhole(fd, bytes) || ::fsync(fd) != 0)
         return dropNamed();
     if (!named) {
         if (!nameUnnamed(fd, folderFd, base, tempName))

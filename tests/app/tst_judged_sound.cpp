@@ -10,6 +10,7 @@
 #include "RecordingHistory.h"
 #include "RandomSource.h"
 #include "Clicks.h"
+#include "DiskAudioOutput.h"
 #include "RecordingDialogs.h"
 #include "RecordingSpeaker.h"
 #include "SdlSoundEffects.h"
@@ -51,9 +52,7 @@ void TestJudgedSound::rightAnswerPlaysGoedWav()
     const QString shipped = QStringLiteral(KWOLTE_SOURCE_DIR "/data/Geluid/");
     QVERIFY(QFile::copy(shipped + "goed.wav", folder.path("Geluid/goed.wav")));
     QVERIFY(QFile::copy(shipped + "fout.wav", folder.path("Geluid/fout.wav")));
-    const QString output = folder.path("card.raw");
-    qputenv("SDL_AUDIODRIVER", "disk");
-    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
+    DiskAudioOutput output;
     QDir::setCurrent(folder.path());
     {
         // Mono at the file's own rate, so the samples come out unchanged.
@@ -81,7 +80,7 @@ void TestJudgedSound::rightAnswerPlaysGoedWav()
         QVERIFY(answerRight(main));  // sounds off
         QCOMPARE(main->series().judged(), 2);
     }
-    const QByteArray played = readAll(output);
+    const QByteArray played = output.samples();
     const QByteArray goed = wavSamples(readAll(folder.path("Geluid/goed.wav")));
     QVERIFY(goed.size() > 10000);
     QCOMPARE(played.count(goed), 1);

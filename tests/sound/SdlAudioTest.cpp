@@ -121,9 +121,7 @@ QByteArray sound(const QByteArray& raw)
 // goes, and returns what came out; nothing when it did not start.
 QByteArray playToTheEnd(const QString& tune, int count, const QString& soundFont = AudioDevice::defaultSoundFont())
 {
-    DiskAudioOutput out;
-    qputenv("SDL_DISKAUDIODELAY", "0");
-    const auto restore = qScopeGuard([] { qunsetenv("SDL_DISKAUDIODELAY"); });
+    DiskAudioOutput out(true);
     {
         auto device = std::make_shared<AudioDevice>(AudioFormat{44100, 2}, soundFont);
         SdlMediaPlayer player(device);

@@ -1,6 +1,7 @@
 // The speech services as the program uses them: the lazy speaker in front of
 // the audio module, and effects cutting off speech.
 
+#include "DiskAudioOutput.h"
 #include "EffectsBeforeSpeech.h"
 #include "LazyAudio.h"
 #include "RecordingSpeaker.h"
@@ -70,14 +71,8 @@ void SpeechServicesTest::moduleSpeaks_data()
 void SpeechServicesTest::moduleSpeaks()
 {
     QFETCH(bool, speech);
-    QTemporaryDir dir;
-    const QString file = dir.filePath("out.raw");
-    qputenv("SDL_AUDIODRIVER", "disk");
-    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(file));
-    auto output = [&file] {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
+    DiskAudioOutput out;
+    auto output = [&out] { return out.samples(); };
     {
         LazyAudio audio(QStringLiteral(KWOLTE_APP_DIR));
         LazySpeaker speaker(audio, speech);

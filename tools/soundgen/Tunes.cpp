@@ -64,6 +64,41 @@ Pattern jigHarp()
 Pattern waltzBass() { return {{{0, 400, Hit::Bass}}, 40}; }
 Pattern waltzChords() { return {{{480, 240, Hit::Chord}, {960, 240, Hit::Chord, -4}}, 55}; }
 
+// How a dance tune ends: the backing (a chord part and a bass, each playing
+// its pattern) under the whole harmony, then the home chord and its bass note
+// held through the last bar, and a moment for them to ring.
+struct Backing {
+    int chords;
+    Pattern chordPattern;
+    int chordVelocity;
+    int bass;
+    Pattern bassPattern;
+    int bassVelocity;
+};
+struct Ending {
+    const char* chord;
+    int hold;  // ticks the last chord sounds
+    int low;   // its voicing's lowest note
+    int chordVelocity;
+    int bassNote;
+    int bassVelocity;
+    int ring;  // ticks after the last bar
+};
+
+Tune backAndEnd(Arrangement& a, const std::string& file, const std::string& harmony, int end,
+                const Backing& backing, const Ending& ending)
+{
+    int c = 0;
+    const auto spans = chordBars(harmony, a.barTicks(), c);
+    a.pattern(backing.chords, spans, backing.chordPattern, backing.chordVelocity);
+    a.pattern(backing.bass, spans, backing.bassPattern, backing.bassVelocity);
+    const int last = end - a.barTicks();
+    a.hold(backing.chords, last, ending.hold, Chord::parse(ending.chord), ending.low, ending.chordVelocity);
+    a.note(backing.bass, last, ending.hold, ending.bassNote, ending.bassVelocity);
+    a.endAt(end + ending.ring);
+    return {file, a.title(), a.file()};
+}
+
 // Cooley's Reel, traditional (E dorian). The start tune.
 Tune cooleys()
 {
@@ -88,15 +123,8 @@ Tune cooleys()
     a.melody(whistle, n, B + "DEFD E4- | E8 |", t, 58, 12);
     t = a.melody(fiddle, n, B + "DEFD E4- | E8 |", t, 80);
 
-    int c = 0;
-    const auto chords = chordBars("Em |" + harmonyA + harmonyA + harmonyB + harmonyB, 1920, c);
-    a.pattern(guitar, chords, reelGuitar(), 56);
-    a.pattern(bass, chords, reelBass(), 68);
-    const int last = t - 1920;
-    a.hold(guitar, last, 1800, Chord::parse("Em"), 52, 50);
-    a.note(bass, last, 1800, 40, 64);
-    a.endAt(t + 480);
-    return {"cooleys.mid", a.title(), a.file()};
+    return backAndEnd(a, "cooleys.mid", "Em |" + harmonyA + harmonyA + harmonyB + harmonyB, t,
+                      {guitar, reelGuitar(), 56, bass, reelBass(), 68}, {"Em", 1800, 52, 50, 40, 64, 480});
 }
 
 // The Irish Washerwoman, traditional jig (G).
@@ -125,15 +153,8 @@ Tune wilucome()
     a.melody(fiddle, n, A + "BGG G3- | G6 |", t, 62);
     t = a.melody(whistle, n, A + "BGG G3- | G6 |", t, 66);
 
-    int c = 0;
-    const auto chords = chordBars("G |" + harmonyA + harmonyA + harmonyB + harmonyB + harmonyA + harmonyA, 1440, c);
-    a.pattern(guitar, chords, jigGuitar(), 56);
-    a.pattern(bass, chords, jigBass(), 68);
-    const int last = t - 1440;
-    a.hold(guitar, last, 1360, Chord::parse("G"), 55, 50);
-    a.note(bass, last, 1360, 43, 64);
-    a.endAt(t + 480);
-    return {"wilucome.mid", a.title(), a.file()};
+    return backAndEnd(a, "wilucome.mid", "G |" + harmonyA + harmonyA + harmonyB + harmonyB + harmonyA + harmonyA, t,
+                      {guitar, jigGuitar(), 56, bass, jigBass(), 68}, {"G", 1360, 55, 50, 43, 64, 480});
 }
 
 // The Kesh, traditional jig (G), played gently on flute and harp.
@@ -161,16 +182,8 @@ Tune pipeswed()
     a.melody(flute, n, B + "bgf g3- | g6 |", t, 56);
     t = a.melody(fiddle, n, B + "bgf g3- | g6 |", t, 78);
 
-    int c = 0;
-    const std::string all = "G |" + harmonyA + harmonyA + harmonyB + harmonyB + harmonyA + harmonyB;
-    const auto chords = chordBars(all, 1440, c);
-    a.pattern(harp, chords, jigHarp(), 48);
-    a.pattern(bass, chords, jigBass(), 64);
-    const int last = t - 1440;
-    a.hold(harp, last, 1400, Chord::parse("G"), 55, 46);
-    a.note(bass, last, 1400, 43, 60);
-    a.endAt(t + 720);
-    return {"pipeswed.mid", a.title(), a.file()};
+    return backAndEnd(a, "pipeswed.mid", "G |" + harmonyA + harmonyA + harmonyB + harmonyB + harmonyA + harmonyB, t,
+                      {harp, jigHarp(), 48, bass, jigBass(), 64}, {"G", 1400, 55, 46, 43, 60, 720});
 }
 
 // A reel of our own in D, in the manner of The High Reel.
@@ -197,15 +210,8 @@ Tune highreel()
     a.melody(flute, n, B + "gfec d4- | d8 |", t, 60, 12);
     t = a.melody(fiddle, n, B + "gfec d4- | d8 |", t, 80);
 
-    int c = 0;
-    const auto chords = chordBars("D |" + harmonyA + harmonyA + harmonyB + harmonyB, 1920, c);
-    a.pattern(guitar, chords, reelGuitar(), 54);
-    a.pattern(bass, chords, reelBass(), 68);
-    const int last = t - 1920;
-    a.hold(guitar, last, 1800, Chord::parse("D"), 50, 50);
-    a.note(bass, last, 1800, 38, 64);
-    a.endAt(t + 480);
-    return {"highreel.mid", a.title(), a.file()};
+    return backAndEnd(a, "highreel.mid", "D |" + harmonyA + harmonyA + harmonyB + harmonyB, t,
+                      {guitar, reelGuitar(), 54, bass, reelBass(), 68}, {"D", 1800, 50, 50, 38, 64, 480});
 }
 
 // Für Elise, Beethoven's bagatelle WoO 59: the rondo theme and its first

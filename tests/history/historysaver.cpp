@@ -1,10 +1,15 @@
 // Helper of tst_historykill: stores exercises numbered first, first + 1, ...
 // of one series, each as the game stores one, and prints each number once it
 // is stored. Stops after count exercises (0: never, until it is killed).
-// Exits with 1 as soon as one could not be stored.
+// Exits with 1 as soon as one could not be stored. With a gate folder and a
+// number of savers, it marks its first stored exercise there and goes on only
+// once every saver has stored one, so that they really store at the same time.
 #include "HistoryDatabase.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QThread>
 
 #include <cstdio>
 
@@ -13,7 +18,7 @@ using namespace kwolte;
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 5)
+    if (argc != 5 && argc != 7)
         return 2;
     const QString file = QString::fromLocal8Bit(argv[1]);
     const QString series = QString::fromLocal8Bit(argv[2]);
@@ -38,6 +43,19 @@ int main(int argc, char** argv)
         }
         std::printf("%d\n", n);
         std::fflush(stdout);
+        if (argc == 7 && n == first) {
+            const QDir gate(QString::fromLocal8Bit(argv[5]));
+            QFile mark(gate.filePath(series + QStringLiteral(".stored")));
+            if (!mark.open(QIODevice::WriteOnly))
+                return 1;
+            mark.close();
+            for (int waited = 0; gate.entryList({QStringLiteral("*.stored")}, QDir::Files).size() < std::atoi(argv[6]);
+                 ++waited) {
+                if (waited > 60000)
+                    return 1;
+                QThread::msleep(1);
+            }
+        }
     }
     return 0;
 }

@@ -97,8 +97,12 @@ void HistoryKillTest::twoGamesAtOnce()
         endProcess(a);
         endProcess(b);
     });
-    a.start(QStringLiteral(KWOLTE_HISTORYSAVER), {file, "a", "1", QString::number(Each)});
-    b.start(QStringLiteral(KWOLTE_HISTORYSAVER), {file, "b", "1", QString::number(Each)});
+    // Each waits after its first exercise until the other has stored one too:
+    // on a busy machine one could otherwise be done before the other began.
+    const QString gate = tmp.filePath("gate");
+    QVERIFY(QDir().mkpath(gate));
+    a.start(QStringLiteral(KWOLTE_HISTORYSAVER), {file, "a", "1", QString::number(Each), gate, "2"});
+    b.start(QStringLiteral(KWOLTE_HISTORYSAVER), {file, "b", "1", QString::number(Each), gate, "2"});
     for (QProcess* p : {&a, &b}) {
         QVERIFY(p->waitForFinished(120000));
         QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, p->readAllStandardError().constData());

@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "CommandLine.h"
+#include "EndSignals.h"
 #include "HistoryDatabase.h"
 #include "KwolteApplication.h"
 #include "ParentsEntry.h"
@@ -10,6 +11,7 @@
 #include "ScreenZoom.h"
 #include "StartSettings.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QIcon>
 #include <QLibrary>
@@ -34,6 +36,12 @@ int runParents(KwolteApplication& app, const Options& options)
         return 1;
     }
     const AppPaths paths = AppPaths::fromProcess();
+    // A log-out or kill ends the window as its close would: an open question
+    // is answered "no", and nothing is left half-written.
+    EndSignals endSignals([] {
+        QApplication::closeAllWindows();
+        QCoreApplication::quit();
+    });
     const int status =
         run({paths, HistoryDatabase::fileBeside(ScoreStore(paths).activeFile()), StartSettings::defaultFile()});
     // The module's code may still be referenced by objects Qt frees at the end.

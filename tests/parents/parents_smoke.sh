@@ -119,3 +119,15 @@ wait "$pid" || status=$?
 pid=
 [ "$status" -eq 0 ] || fail "kwolte --parents ended with status $status"
 echo "closed with Escape, status 0"
+
+# --- Ended by the desktop (a log-out, a kill): in order, status 0.
+: > "$trace"
+./kwolte --parents 2>"$trace" &
+pid=$!
+wait_for "the parents' window again" own_window 'Kwolte - Voor de ouders' >/dev/null
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "kwolte --parents ended with status $status on SIGTERM"
+echo "ended by SIGTERM, status 0"

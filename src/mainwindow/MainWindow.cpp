@@ -11,6 +11,8 @@
 #include "ImageBox.h"
 #include "LaadGeluid.h"
 #include "MainWindowLayout.h"
+#include "MusicPanel.h"
+#include "SettingsPanel.h"
 #include "SoundEffects.h"
 #include "Speaker.h"
 #include "Pictures.h"
@@ -20,7 +22,6 @@
 #include "TickGuard.h"
 #include "Twips.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QImageReader>
 #include <QLabel>
@@ -29,19 +30,11 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QToolButton>
 
 namespace kwolte {
 
 namespace L = MainWindowLayout;
-
-namespace {
-
-const char* const SettingsFrames[4] = {"fraInstellen", "fraInstellen2", "fraInstellen3", "fraInstellen4"};
-const char* const SettingsOptions[7] = {"opt1", "opt2", "opt3", "opt4", "opt5", "opt6", "chkGeluid"};
-
-} // namespace
 
 MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& random, SoundEffects& sounds,
                        Speaker& speaker, const Settings& start, QWidget* parent)
@@ -102,8 +95,8 @@ MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& ra
     connect(&m_tmrTitel, &QTimer::timeout, this, &MainWindow::tmrTitelTick);
 
     loadDesignPictures();
-    setOptions(start);
-    readSettings();
+    m_settingsPanel = new SettingsPanel(m_c, m_settings, m_speaker, start, this);
+    m_musicPanel = new MusicPanel(m_c, this);
     connectControls();
     m_animGif = std::make_unique<AnimGif>(control<ImageBox>("imgAnimGif0"), m_dialogs, AnimGif::pendingEventsPump());
     m_animGif->setFrameFilePlaces({QString(), {m_paths.appPath}, QString()});  // never beside the program's data
@@ -140,40 +133,16 @@ void MainWindow::connectControls()
     });
     connect(&m_series, &Series::countdownChanged, m_prgBar1, &QProgressBar::setValue);
 
-    connect(control<QPushButton>("cmdInstellen"), &QPushButton::clicked, this, &MainWindow::closeSettings);
-    connect(control<QToolButton>("imgInstellen"), &QToolButton::clicked, this, &MainWindow::openSettings);
-    for (const char* name : SettingsOptions)
-        connect(control<QAbstractButton>(name), &QAbstractButton::toggled, this, &MainWindow::readSettings);
+    // The settings panel stops the clock while it is open; closing it begins a new series.
+    connect(m_settingsPanel, &SettingsPanel::opening, &m_series, &Series::stopCountdown);
+    connect(m_settingsPanel, &SettingsPanel::closed, this, &MainWindow::load);
 
     connect(control<QToolButton>("imgInfo"), &QToolButton::clicked, this, &MainWindow::imgInfoClicked);
     connect(control<QToolButton>("imgHelp"), &QToolButton::clicked, this, &MainWindow::imgHelpClicked);
     connect(control<QToolButton>("imgSluiten"), &QToolButton::clicked, this, &MainWindow::imgSluitenClicked);
     connect(control<QToolButton>("imgMuziek"), &QToolButton::clicked, this, &MainWindow::musicToggled);
-    connect(control<QToolButton>("imgMuziek2"), &QToolButton::clicked, this, &MainWindow::openMusicPanel);
-    connect(control<QPushButton>("cmdMuziekKeuze"), &QPushButton::clicked, this, &MainWindow::closeMusicPanel);
-    for (const auto& option : L::tuneOptions()) {
-        const int index = option.index;
-        connect(m_c.get<QRadioButton>(QStringLiteral("optMuziek%1").arg(index)), &QRadioButton::clicked, this,
-                [this, index] { chooseTune(index); });
-    }
-}
-
-void MainWindow::setOptions(const Settings& start)
-{
-    control<QRadioButton>(start.symbols == Symbols::Letters ? "opt2" : "opt1")->setChecked(true);
-    control<QRadioButton>(start.cells50 ? "opt4" : "opt3")->setChecked(true);
-    control<QRadioButton>(start.timed ? "opt5" : "opt6")->setChecked(true);
-    control<QCheckBox>("chkGeluid")->setChecked(start.sounds);
-}
-
-void MainWindow::readSettings()
-{
-    if (!control<QCheckBox>("chkGeluid")->isChecked())
-        m_speaker.stop();
-    m_settings.symbols = control<QRadioButton>("opt2")->isChecked() ? Symbols::Letters : Symbols::Digits;
-    m_settings.cells50 = control<QRadioButton>("opt4")->isChecked();
-    m_settings.timed = control<QRadioButton>("opt5")->isChecked();
-    m_settings.sounds = control<QCheckBox>("chkGeluid")->isChecked();
+    connect(m_musicPanel, &MusicPanel::tuneChosen, this, &MainWindow::tuneChosen);
+    connect(m_musicPanel, &MusicPanel::choiceMade, this, &MainWindow::musicChoiceMade);
 }
 
 QPixmap MainWindow::picture(const QString& file) const
@@ -402,45 +371,12 @@ void MainWindow::markTargetCells()
     m_marks->mark(cells);
 }
 
-void MainWindow::openSettings()
-{
-    m_series.stopCountdown();
-    for (const char* frame : SettingsFrames)
-        control(frame)->show();
-}
-
-void MainWindow::closeSettings()
-{
-    for (const char* frame : SettingsFrames)
-        control(frame)->hide();
-    load();
-}
-
 void MainWindow::tmrTitelTick()
 {
     TickGuard guard(m_titelBusy);
     if (!guard)
         return;
     setWindowTitle(m_marquee.tick());
-}
-
-void MainWindow::openMusicPanel()
-{
-    control("imgMuziek2")->setEnabled(false);
-    control("fraMuziek")->show();
-}
-
-void MainWindow::chooseTune(int index)
-{
-    m_c.get<QRadioButton>(QStringLiteral("optMuziek%1").arg(index))->setChecked(true);
-    Q_EMIT tuneChosen(QString::fromLatin1(L::tuneOptions()[index].tag));
-}
-
-void MainWindow::closeMusicPanel()
-{
-    control("fraMuziek")->hide();
-    control("imgMuziek2")->setEnabled(true);
-    Q_EMIT musicChoiceMade();
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event)

@@ -47,12 +47,12 @@ Verdict Series::check(const QString& answer, CheckCause cause)
     stopCountdown();
     ++m_judged;
     Verdict v;
-    v.right = !answer.isEmpty() && answer == m_grid.txtKwolte;
+    v.right = !answer.isEmpty() && answer == m_grid.count;
     v.timeUp = cause == CheckCause::TimeUp;
     v.points = v.right ? pointsForRightAnswer(m_level, m_settings.timed) : 0;
     m_score += v.points;
-    v.symbol = m_grid.lblKwolte;
-    v.count = m_grid.txtKwolte;
+    v.symbol = m_grid.symbol;
+    v.count = m_grid.count;
     v.lastOfSeries = done();
     v.number = m_judged;
     v.answer = answer;

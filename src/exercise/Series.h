@@ -83,7 +83,6 @@ public:
     const Grid& grid() const { return m_grid; }
     const Countdown& countdown() const { return m_countdown; }
     Countdown::Bar bar() const { return Countdown::barFor(m_level != 2); }
-    QTimer& countdownTimer() { return m_timer; }
     bool countdownRunning() const { return m_timer.isActive(); }
     // Set up and waiting for the question to be said.
     bool countdownWaiting() const { return m_waiting; }

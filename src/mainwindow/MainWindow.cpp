@@ -6,8 +6,8 @@
 #include "CellMarks.h"
 #include "ClickableLabel.h"
 #include "DesktopClose.h"
+#include "GameWindow.h"
 #include "Dialogs.h"
-#include "FatalError.h"
 #include "ImageBox.h"
 #include "LaadGeluid.h"
 #include "MainWindowLayout.h"
@@ -18,12 +18,9 @@
 #include "Pictures.h"
 #include "SpokenTexts.h"
 #include "Stage.h"
-#include "StayMaximised.h"
 #include "TickGuard.h"
 #include "Twips.h"
 
-#include <QDir>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -38,15 +35,11 @@ namespace L = MainWindowLayout;
 
 MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& random, SoundEffects& sounds,
                        Speaker& speaker, const Settings& start, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QWidget(parent, GameWindowFlags),
       m_paths(paths), m_dialogs(dialogs), m_sounds(sounds), m_speaker(speaker), m_series(random, m_settings)
 {
-    setObjectName(QStringLiteral("frmKwolte"));
-    keepTitleBarButtonsAway(this);
-    StayMaximised::keep(this);
-    setWindowTitle(QStringLiteral("- "));
-    setBackColour(this, L::BackColour);
-    resize(pxSize(L::DesignWidth, L::DesignHeight));
+    setUpGameWindow(this, QStringLiteral("frmKwolte"), QStringLiteral("- "), L::BackColour, L::DesignWidth,
+                    L::DesignHeight);
 
     m_stage = new Stage(this);
     m_c = buildControls(m_stage, L::rows());
@@ -147,11 +140,7 @@ void MainWindow::connectControls()
 
 QPixmap MainWindow::picture(const QString& file) const
 {
-    const QString path = m_paths.dataFile(QStringLiteral("Beeld"), file);
-    const QImage image = readSharpestPicture(path);
-    if (image.isNull())
-        throw FatalError::fileNotFound(path);
-    return QPixmap::fromImage(image);
+    return QPixmap::fromImage(readNeededPicture(m_paths.dataFile(QStringLiteral("Beeld"), file)));
 }
 
 void MainWindow::showControls(std::initializer_list<const char*> names, bool visible)
@@ -172,9 +161,8 @@ void MainWindow::load()
     m_img02->hide();
     m_img03->hide();
 
-    const QString animGif = QStringLiteral("Beeld") + QDir::separator() + QStringLiteral("sneeuwman.gif");
-    control<QLineEdit>("txtAnimGif")->setText(animGif);
-    m_animGif->laadAnimGif(sharpestPicture(QDir(m_paths.dataPath).filePath(animGif)));  // found in the data folder
+    m_animGif->laadAnimGif(
+        sharpestPicture(m_paths.dataFile(QStringLiteral("Beeld"), QStringLiteral("sneeuwman.gif"))));
 
     m_lblMaxScore->setText(QStringLiteral("0"));
     m_lblScore->setText(QStringLiteral("0"));
@@ -258,11 +246,7 @@ void MainWindow::volgendeOefening()
             m_txtTeken[vak]->setText(grid.cells.at(vak));
         m_txtTeken[vak]->setVisible(vak < cellCount);
     }
-    control<QLineEdit>("txtKwolte")->setText(grid.txtKwolte);
-    control<QLineEdit>("txtOpdracht")->setText(grid.txtOpdracht);
-    if (!grid.txtOpdracht2.isEmpty())
-        control<QLineEdit>("txtOpdracht2")->setText(grid.txtOpdracht2);
-    m_lblKwolte->setText(grid.lblKwolte);
+    m_lblKwolte->setText(grid.symbol);
     nameForScreenReaders();
 
     m_txtAntwoord->setEnabled(true);
@@ -365,7 +349,7 @@ void MainWindow::markTargetCells()
     QList<QRect> cells;
     const Grid& grid = m_series.grid();
     for (int vak = 0; vak < m_series.cellCount() && vak < grid.cells.size(); ++vak) {
-        if (grid.cells.at(vak) == grid.lblKwolte)
+        if (grid.cells.at(vak) == grid.symbol)
             cells << m_txtTeken[vak]->geometry();
     }
     m_marks->mark(cells);

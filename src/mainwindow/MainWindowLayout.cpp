@@ -129,12 +129,9 @@ std::vector<ControlSpec> makeRows()
                      Centred | Hidden});
     }
 
-    // Hidden state holders below the play area.
-    r.push_back({"txtKwolte", K::TextBox, 240, 8640, 615, 375, NoColour, NoColour, {}, "", Hidden});
-    r.push_back({"txtOpdracht", K::TextBox, 960, 8640, 615, 375, NoColour, NoColour, {}, "", Hidden});
-    r.push_back({"txtOpdracht2", K::TextBox, 1680, 8640, 615, 375, NoColour, NoColour, {}, "", Hidden});
-    r.push_back({"txtKwolteOef", K::TextBox, 2400, 8640, 615, 375, NoColour, NoColour, {}, "10", Hidden});
-    r.push_back({"txtAnimGif", K::TextBox, 3120, 8640, 2415, 375, NoColour, NoColour, {}, "", Hidden});
+    // The right and wrong marks, hidden below the play area. (The count, the
+    // target, the series' length and the animated picture's path are kept by
+    // the series and the window, not in hidden boxes.)
     r.push_back({"imgGoed", K::Image, 5760, 8640, 480, 480, NoColour, NoColour, {}, "", Hidden});
     r.push_back({"imgFout", K::Image, 6360, 8640, 480, 480, NoColour, NoColour, {}, "", Hidden});
     return r;
@@ -200,12 +197,11 @@ void stack(const ControlSet& controls)
                                 "shp1", "img01", "lbl2", "Line1", "Line2", "lblScore", "lblMaxScore", "lbl1",
                                 "imgControle", "lblOpdracht", "imgGoed", "imgFout"});
     // Raised after the first group, so every one of them lies in front of it.
-    std::vector<const char*> front = {"txtAnimGif", "fraMuziek", "fraInstellen", "fraInstellen2", "fraInstellen3",
-                                      "fraInstellen4", "cmdControleer", "txtAntwoord", "txtOpdracht2",
-                                      "txtOpdracht", "txtKwolte"};
+    std::vector<const char*> front = {"fraMuziek",     "fraInstellen",  "fraInstellen2", "fraInstellen3",
+                                      "fraInstellen4", "cmdControleer", "txtAntwoord"};
     for (int i = 49; i >= 0; --i)
         front.push_back(CellNames[i]);
-    for (const char* n : {"cmdStarten", "cmdOpnieuw", "txtKwolteOef", "prgBar1"})
+    for (const char* n : {"cmdStarten", "cmdOpnieuw", "prgBar1"})
         front.push_back(n);
     for (auto it = front.rbegin(); it != front.rend(); ++it)
         if (QWidget* w = controls[QString::fromLatin1(*it)])

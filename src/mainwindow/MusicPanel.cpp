@@ -12,7 +12,8 @@ namespace L = MainWindowLayout;
 
 MusicPanel::MusicPanel(const ControlSet& controls, QObject* parent) : QObject(parent), m_c(controls)
 {
-    connect(m_c.get<QToolButton>(QStringLiteral("imgMuziek2")), &QToolButton::clicked, this, &MusicPanel::open);
+    connect(m_c.get<QToolButton>(QStringLiteral("imgMuziek2")), &QToolButton::clicked, this,
+            &MusicPanel::open);
     connect(m_c.get<QPushButton>(QStringLiteral("cmdMuziekKeuze")), &QPushButton::clicked, this,
             &MusicPanel::close);
     for (const auto& option : L::tuneOptions()) {

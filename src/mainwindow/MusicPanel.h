@@ -11,14 +11,14 @@ namespace kwolte {
 // chosen; the music host plays it.
 class MusicPanel : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit MusicPanel(const ControlSet& controls, QObject* parent = nullptr);
 
-Q_SIGNALS:
-    void tuneChosen(const QString& tag);  // an option: the tune's number
-    void choiceMade();                    // "O.K."
+  Q_SIGNALS:
+    void tuneChosen(const QString& tag); // an option: the tune's number
+    void choiceMade();                   // "O.K."
 
-private:
+  private:
     void open();
     void close();
     void choose(int index);

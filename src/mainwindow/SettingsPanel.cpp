@@ -14,8 +14,10 @@ namespace {
 const char* const Frames[4] = {"fraInstellen", "fraInstellen2", "fraInstellen3", "fraInstellen4"};
 const char* const Options[7] = {"opt1", "opt2", "opt3", "opt4", "opt5", "opt6", "chkGeluid"};
 
-template <class T = QWidget>
-T* control(const ControlSet& c, const char* name) { return c.get<T>(QString::fromLatin1(name)); }
+template <class T = QWidget> T* control(const ControlSet& c, const char* name)
+{
+    return c.get<T>(QString::fromLatin1(name));
+}
 
 } // namespace
 
@@ -28,7 +30,8 @@ SettingsPanel::SettingsPanel(const ControlSet& controls, Settings& settings, Spe
     connect(control<QPushButton>(m_c, "cmdInstellen"), &QPushButton::clicked, this, &SettingsPanel::close);
     connect(control<QToolButton>(m_c, "imgInstellen"), &QToolButton::clicked, this, &SettingsPanel::open);
     for (const char* name : Options)
-        connect(control<QAbstractButton>(m_c, name), &QAbstractButton::toggled, this, &SettingsPanel::readSettings);
+        connect(control<QAbstractButton>(m_c, name), &QAbstractButton::toggled, this,
+                &SettingsPanel::readSettings);
 }
 
 void SettingsPanel::setOptions(const Settings& start)

@@ -14,16 +14,16 @@ class Speaker;
 // "Sluiten". It keeps the settings in step with its option buttons.
 class SettingsPanel : public QObject {
     Q_OBJECT
-public:
+  public:
     // The option buttons start as `start` says; `settings` follows them from then on.
     SettingsPanel(const ControlSet& controls, Settings& settings, Speaker& speaker, const Settings& start,
                   QObject* parent = nullptr);
 
-Q_SIGNALS:
-    void opening();  // the icon was clicked; the frames show next
-    void closed();   // "Sluiten": the frames are hidden
+  Q_SIGNALS:
+    void opening(); // the icon was clicked; the frames show next
+    void closed();  // "Sluiten": the frames are hidden
 
-private:
+  private:
     void setOptions(const Settings& start);
     void readSettings();
     void open();

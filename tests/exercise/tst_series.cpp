@@ -77,7 +77,7 @@ void TestSeries::wholeSeries()
         sneeuw = sneeuw % 9 + 1;
         QCOMPARE(series.sneeuw(), sneeuw);
         QCOMPARE(grid.cells.size(), cells50 ? 50 : 25);
-        QCOMPARE(grid.lblKwolte, symbols == int(Symbols::Digits) ? QStringLiteral("1") : QStringLiteral("a"));
+        QCOMPARE(grid.symbol, symbols == int(Symbols::Digits) ? QStringLiteral("1") : QStringLiteral("a"));
         QCOMPARE(series.countdownRunning(), timed);
         // Counts of ten and more are answered with two digits.
         const Verdict v = series.check(answer, CheckCause::Button);
@@ -152,7 +152,7 @@ void TestSeries::liveSettingsAtTheirMoment()
     settings.timed = false;  // the timed bonus is read at the check
     QCOMPARE(series.check(QStringLiteral("25"), CheckCause::Button).points, 1);
     settings.symbols = Symbols::Letters;  // the symbols at the next grid
-    QCOMPARE(series.nextExercise().lblKwolte, QStringLiteral("a"));
+    QCOMPARE(series.nextExercise().symbol, QStringLiteral("a"));
     QVERIFY(!series.countdownRunning());
 }
 

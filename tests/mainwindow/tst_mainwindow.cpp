@@ -86,7 +86,7 @@ struct Rig {
         QVERIFY(focus);
         QTest::keyClicks(focus, text);
     }
-    QString rightAnswer() const { return series().grid().txtKwolte; }
+    QString rightAnswer() const { return series().grid().count; }
     QString wrongAnswer() const { return rightAnswer() == "1" ? "2" : "1"; }
     [[nodiscard]] bool answer(const QString& text) const
     {
@@ -219,7 +219,6 @@ void TestMainWindow::designTexts()
     QCOMPARE(rig.c("imgMuziek2")->toolTip(), QStringLiteral("ACHTERGRONDMUZIEK : maak je keuze"));
     QCOMPARE(rig.c("imgInfo")->toolTip(), QStringLiteral("Over ZELMOT"));
     QCOMPARE(rig.c<QLineEdit>("txtAntwoord")->maxLength(), 2);  // counts reach 50
-    QCOMPARE(rig.c<QLineEdit>("txtKwolteOef")->text(), QStringLiteral("10"));
     QCOMPARE(rig.window->windowTitle(), QStringLiteral("- "));
     const QFont f = rig.cell(3)->font();
     QVERIFY(f.bold());
@@ -263,7 +262,6 @@ void TestMainWindow::loadShowsStartScreen()
     QVERIFY(!rig.c("img02")->isVisible());
     QVERIFY(!rig.c("img03")->isVisible());
     QVERIFY(rig.window->tmrTitel().isActive());
-    QCOMPARE(rig.c<QLineEdit>("txtAnimGif")->text(), "Beeld" + QString(QDir::separator()) + "sneeuwman.gif");
     QCOMPARE(rig.window->animGif().memberCount(), 2);
     QVERIFY(rig.window->animGif().timer().isActive());
     QVERIFY(rig.dialogs.boxes().isEmpty());
@@ -316,7 +314,8 @@ void TestMainWindow::startShowsFirstExercise()
     QCOMPARE(rig.c("img03")->isVisible(), cells == 25);
     QVERIFY(rig.c("img02")->isVisible());
     const QString target = rig.c<QLabel>("lblKwolte")->text();
-    QCOMPARE(target, options.contains("opt2") ? rig.series().grid().txtOpdracht2 : rig.series().grid().txtOpdracht);
+    const int number = rig.series().grid().target;
+    QCOMPARE(target, options.contains("opt2") ? GridBuilder::letter(number) : QString::number(number));
     QCOMPARE(rig.cell(0)->text(), target);
     int count = 0;
     for (int i = 0; i < 50; ++i) {
@@ -576,7 +575,7 @@ void TestMainWindow::wrongAnswerMarksTheCells()
     const Grid grid = rig.series().grid();
     QList<QRect> expected;
     for (int i = 0; i < 25; ++i) {
-        if (grid.cells.at(i) == grid.lblKwolte)
+        if (grid.cells.at(i) == grid.symbol)
             expected << rig.cell(i)->geometry();
     }
     QList<QRect> whileOpen;
@@ -590,7 +589,7 @@ void TestMainWindow::wrongAnswerMarksTheCells()
     QVERIFY(rig.answer(rig.wrongAnswer()));
     QCOMPARE(whileOpen, expected);
     QVERIFY(visibleWhileOpen);
-    QCOMPARE(int(expected.size()), rig.c<QLabel>("lblKwolte")->text().isEmpty() ? 0 : grid.txtKwolte.toInt());
+    QCOMPARE(int(expected.size()), rig.c<QLabel>("lblKwolte")->text().isEmpty() ? 0 : grid.count.toInt());
     QVERIFY(!rig.window->cellMarks().isVisible());  // gone with the next exercise
     whileOpen.clear();
     QVERIFY(rig.answer(rig.rightAnswer()));

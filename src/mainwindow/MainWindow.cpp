@@ -112,7 +112,9 @@ void MainWindow::loadDesignPictures()
 
 void MainWindow::connectControls()
 {
-    connect(m_cmdStarten, &QPushButton::clicked, this, &MainWindow::start);
+    connect(&m_series, &Series::phaseChanged, this, &MainWindow::followPhase);
+    connect(&m_series, &Series::scoreChanged, this, &MainWindow::showScore);
+    connect(m_cmdStarten, &QPushButton::clicked, this, &MainWindow::volgendeOefening);
     connect(m_cmdOpnieuw, &QPushButton::clicked, this, &MainWindow::load);
     connect(m_cmdControleer, &QPushButton::clicked, this, [this] { check(CheckCause::Button); });
     // Enter in the answer box does what "Juist ?" does, while that button can be pressed.
@@ -152,29 +154,64 @@ void MainWindow::showControls(std::initializer_list<const char*> names, bool vis
 void MainWindow::load()
 {
     m_marquee.reset(AppTitle);
-    m_series.reset();
-    Q_EMIT seriesStarted();
-
-    m_img01->setPicture(picture(QStringLiteral("winter%1.jpg").arg(m_series.winter())));
-    m_img01->show();
-    m_img03->setPicture(picture(QStringLiteral("winter0.gif")));
-    m_img02->hide();
-    m_img03->hide();
-
-    m_animGif->laadAnimGif(
-        sharpestPicture(m_paths.dataFile(QStringLiteral("Beeld"), QStringLiteral("sneeuwman.gif"))));
-
-    m_lblMaxScore->setText(QStringLiteral("0"));
-    m_lblScore->setText(QStringLiteral("0"));
-    verbergOefening();
-
+    // Ready before the start screen shows: "Starten" can be clicked while the
+    // animated picture is split below.
     m_speaker.stop();
     m_goedWav = laadGeluid(m_paths, QStringLiteral("goed.wav"));
     m_foutWav = laadGeluid(m_paths, QStringLiteral("fout.wav"));
 
-    m_cmdStarten->show();
-    m_cmdStarten->setEnabled(true);
-    m_cmdStarten->setFocus();
+    m_series.reset();  // the start screen follows
+    Q_EMIT seriesStarted();
+
+    m_img01->setPicture(picture(QStringLiteral("winter%1.jpg").arg(m_series.winter())));
+    m_img03->setPicture(picture(QStringLiteral("winter0.gif")));
+    // Found in the data folder.
+    m_animGif->laadAnimGif(
+        sharpestPicture(m_paths.dataFile(QStringLiteral("Beeld"), QStringLiteral("sneeuwman.gif"))));
+}
+
+// The screen follows the series: what each phase shows and what it takes away.
+void MainWindow::followPhase(Series::Phase phase)
+{
+    switch (phase) {
+    case Series::Phase::StartScreen:
+        m_img01->show();
+        m_img02->hide();
+        m_img03->hide();
+        verbergOefening();
+        m_cmdStarten->show();
+        m_cmdStarten->setEnabled(true);
+        m_cmdStarten->setFocus();
+        break;
+    case Series::Phase::Exercise:
+        m_cmdStarten->hide();
+        m_cmdStarten->setEnabled(false);
+        m_img01->hide();
+        toonOefening();
+        showExercise();
+        break;
+    case Series::Phase::Verdict:
+        // The focus leaves the answer box for the window itself before the box
+        // is disabled, or the toolkit would hand it to a grid cell. (The window
+        // takes no focus from clicks: a click on the question must not take the
+        // child's typing away from the answer box.)
+        m_cmdControleer->hide();
+        m_cmdControleer->setEnabled(false);
+        setFocus();
+        m_txtAntwoord->setEnabled(false);
+        break;
+    case Series::Phase::Done:
+        m_cmdOpnieuw->show();
+        m_cmdOpnieuw->setEnabled(true);
+        m_cmdOpnieuw->setFocus();
+        break;
+    }
+}
+
+void MainWindow::showScore(int score, int judged)
+{
+    m_lblScore->setText(QString::number(score));
+    m_lblMaxScore->setText(QString::number(judged));
 }
 
 void MainWindow::verbergOefening()
@@ -208,27 +245,25 @@ void MainWindow::toonOefening()
     m_img03->setVisible(m_series.cellCount() == 25);
 }
 
-void MainWindow::start()
+// "Starten", and every verdict but the last: the series moves on and the
+// screen follows it.
+void MainWindow::volgendeOefening()
 {
-    m_cmdStarten->hide();
-    m_cmdStarten->setEnabled(false);
-    m_img01->hide();
-    toonOefening();
-    volgendeOefening();
+    // With the sounds on the clock waits until the question has been said.
+    m_series.nextExercise(m_settings.sounds ? CountdownStart::AfterQuestion : CountdownStart::Now);
+    speakQuestion(false);
 }
 
-void MainWindow::volgendeOefening()
+// The exercise the series has just built.
+void MainWindow::showExercise()
 {
     m_cmdControleer->show();
     m_cmdControleer->setEnabled(true);
-    m_lblKwolte->clear();
     m_txtAntwoord->clear();
     m_imgControle->hide();
     m_marks->clear();
 
-    // With the sounds on the clock waits until the question has been said.
-    const Grid& grid =
-        m_series.nextExercise(m_settings.sounds ? CountdownStart::AfterQuestion : CountdownStart::Now);
+    const Grid& grid = m_series.grid();
     m_img02->setPicture(picture(QStringLiteral("sneeuw%1.jpg").arg(m_series.sneeuw())));
     m_img02->show();
 
@@ -251,7 +286,6 @@ void MainWindow::volgendeOefening()
 
     m_txtAntwoord->setEnabled(true);
     m_txtAntwoord->setFocus();
-    speakQuestion(false);
 }
 
 // For children who cannot read yet; only with the sounds on. A new question
@@ -294,18 +328,9 @@ void MainWindow::nameForScreenReaders()
 
 void MainWindow::check(CheckCause cause)
 {
-    // Both ways into the check close first. The focus leaves the answer box for
-    // the window itself before the box is disabled, or the toolkit would hand it
-    // to a grid cell. (The window takes no focus from clicks: a click on the
-    // question must not take the child's typing away from the answer box.)
-    m_cmdControleer->hide();
-    m_cmdControleer->setEnabled(false);
-    setFocus();
-    m_txtAntwoord->setEnabled(false);
-
+    // Both ways into the check close the answering first (the Verdict phase).
     const Verdict verdict = m_series.check(m_txtAntwoord->text(), cause);
     Q_EMIT exerciseJudged(verdict);  // kept before anything can keep the child waiting
-    m_lblMaxScore->setText(QString::number(m_series.judged()));
     showVerdict(verdict);
 
     if (!verdict.lastOfSeries) {
@@ -313,9 +338,7 @@ void MainWindow::check(CheckCause cause)
     } else {
         m_dialogs.message(this, AnswerTexts::end(QString::number(Series::Length)), AnswerTexts::EndTitle,
                           BoxIcon::Information);
-        m_cmdOpnieuw->show();
-        m_cmdOpnieuw->setEnabled(true);
-        m_cmdOpnieuw->setFocus();
+        m_series.finish();
     }
     Q_EMIT exerciseChecked(m_series.score(), m_series.level());
 }
@@ -327,7 +350,6 @@ void MainWindow::showVerdict(const Verdict& verdict)
         // Said after the right or wrong sound has ended, while the box is open.
         m_speaker.say(verdict.right ? SpokenTexts::right() : SpokenTexts::wrong(verdict.count.toInt()));
     }
-    m_lblScore->setText(QString::number(m_series.score()));
     m_imgControle->show();
     m_imgControle->setPicture(control<ImageBox>(verdict.right ? "imgGoed" : "imgFout")->picture());
     m_imgControle->setAccessibleName(verdict.right ? QStringLiteral("goed") : QStringLiteral("fout"));

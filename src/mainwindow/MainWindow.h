@@ -83,10 +83,12 @@ private:
     void loadDesignPictures();
     QPixmap picture(const QString& file) const;  // from Beeld; missing is fatal
 
+    void followPhase(Series::Phase phase);
+    void showScore(int score, int judged);
     void verbergOefening();
     void toonOefening();
     void volgendeOefening();
-    void start();
+    void showExercise();
     void check(CheckCause cause);
     void showVerdict(const Verdict& verdict);
     void markTargetCells();

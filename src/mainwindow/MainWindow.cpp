@@ -100,14 +100,15 @@ MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& ra
 MainWindow::~MainWindow() = default;
 
 // The pictures the design itself holds, compiled into the program: the six
-// icons (shown at their own 42 by 42 size) and the right and wrong marks.
+// icons (shown at their own 42 by 42 size) and the right and wrong marks
+// (shown by imgControle).
 void MainWindow::loadDesignPictures()
 {
     L::registerDesignPictures();
     for (const auto& [name, file] : L::iconPictures())
         control<QToolButton>(name)->setIcon(QIcon(QString::fromLatin1(file)));
-    control<ImageBox>("imgGoed")->setPicture(readSharpestPicture(QStringLiteral(":/assets/goed.png")));
-    control<ImageBox>("imgFout")->setPicture(readSharpestPicture(QStringLiteral(":/assets/fout.png")));
+    m_rightMark = QPixmap::fromImage(readSharpestPicture(QStringLiteral(":/assets/goed.png")));
+    m_wrongMark = QPixmap::fromImage(readSharpestPicture(QStringLiteral(":/assets/fout.png")));
 }
 
 void MainWindow::connectControls()
@@ -351,7 +352,7 @@ void MainWindow::showVerdict(const Verdict& verdict)
         m_speaker.say(verdict.right ? SpokenTexts::right() : SpokenTexts::wrong(verdict.count.toInt()));
     }
     m_imgControle->show();
-    m_imgControle->setPicture(control<ImageBox>(verdict.right ? "imgGoed" : "imgFout")->picture());
+    m_imgControle->setPicture(verdict.right ? m_rightMark : m_wrongMark);
     m_imgControle->setAccessibleName(verdict.right ? QStringLiteral("goed") : QStringLiteral("fout"));
 
     if (verdict.right) {

@@ -6,6 +6,7 @@
 #include "Series.h"
 #include "Settings.h"
 
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 
@@ -123,6 +124,8 @@ private:
     MusicPanel* m_musicPanel = nullptr;
 
     Marquee m_marquee;
+    QPixmap m_rightMark;  // the design's imgGoed and imgFout
+    QPixmap m_wrongMark;
     QByteArray m_goedWav;
     QByteArray m_foutWav;
     QTimer m_tmrTitel;

@@ -129,11 +129,9 @@ std::vector<ControlSpec> makeRows()
                      Centred | Hidden});
     }
 
-    // The right and wrong marks, hidden below the play area. (The count, the
-    // target, the series' length and the animated picture's path are kept by
-    // the series and the window, not in hidden boxes.)
-    r.push_back({"imgGoed", K::Image, 5760, 8640, 480, 480, NoColour, NoColour, {}, "", Hidden});
-    r.push_back({"imgFout", K::Image, 6360, 8640, 480, 480, NoColour, NoColour, {}, "", Hidden});
+    // Nothing hidden below the play area: the values kept there (the count,
+    // the target, the series' length, the animated picture's path, the right
+    // and wrong marks) are kept by the series and the window themselves.
     return r;
 }
 
@@ -195,7 +193,7 @@ void stack(const ControlSet& controls)
     stackFrontToBack(controls, {"imgAnimGif0", "img03", "img02", "lblKwolte", "lblOpdracht3", "lblOpdracht2",
                                 "imgInfo", "imgInstellen", "imgMuziek", "imgHelp", "imgMuziek2", "imgSluiten",
                                 "shp1", "img01", "lbl2", "Line1", "Line2", "lblScore", "lblMaxScore", "lbl1",
-                                "imgControle", "lblOpdracht", "imgGoed", "imgFout"});
+                                "imgControle", "lblOpdracht"});
     // Raised after the first group, so every one of them lies in front of it.
     std::vector<const char*> front = {"fraMuziek",     "fraInstellen",  "fraInstellen2", "fraInstellen3",
                                       "fraInstellen4", "cmdControleer", "txtAntwoord"};

@@ -32,7 +32,7 @@ int main(int argc, char** argv)
             const auto start = std::chrono::steady_clock::now();
             const Grid g = GridBuilder::build(random, c.symbols, c.cells);
             const auto end = std::chrono::steady_clock::now();
-            sink += g.txtKwolte.size();
+            sink += g.count.size();
             us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         }
         std::sort(us.begin(), us.end());

@@ -53,14 +53,14 @@ ImageBox* AnimGif::member(int k) const
     return k >= 0 && k < m_members.size() ? m_members.at(k).data() : nullptr;
 }
 
-void AnimGif::laadAnimGif(const QString& strBestand)
+void AnimGif::laadAnimGif(const QString& fileName)
 {
     // Window events run while a file is split; one of them may call again.
     TickGuard guard(m_loading);
     if (!guard)
         return;
 
-    QString path = strBestand;
+    QString path = fileName;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!isOrdinaryFile(path)) {
         showFailure();
@@ -90,8 +90,8 @@ void AnimGif::laadAnimGif(const QString& strBestand)
         return;
     }
 
-    m_lngHuidigFrame = 0;
-    m_lngLaatsteFrame = memberCount() - 1;
+    m_currentFrame = 0;
+    m_lastFrame = memberCount() - 1;
     // A first delay beyond 16 bits leaves the interval as it was.
     bool ok = false;
     const short interval = member(0) ? member(0)->tag().toShort(&ok) : 0;
@@ -188,19 +188,19 @@ void AnimGif::tick()
     if (!guard)
         return;
 
-    if (m_lngHuidigFrame < m_lngLaatsteFrame) {
-        ++m_lngHuidigFrame;
-        if (ImageBox* box = member(m_lngHuidigFrame))
+    if (m_currentFrame < m_lastFrame) {
+        ++m_currentFrame;
+        if (ImageBox* box = member(m_currentFrame))
             box->show();
     } else {
-        m_lngHuidigFrame = 0;
+        m_currentFrame = 0;
         const int count = memberCount();
         for (int k = 1; k < count; ++k) {
             if (ImageBox* box = member(k))
                 box->hide();
         }
     }
-    if (ImageBox* box = member(m_lngHuidigFrame)) {
+    if (ImageBox* box = member(m_currentFrame)) {
         bool ok = false;
         const int ms = box->tag().toInt(&ok);
         if (ok)

@@ -43,7 +43,7 @@ public:
     // short-lived frame file "tmp.gif" is written too when that is safe (see
     // FrameFile). Backslashes are folder separators. A call arriving while
     // another one is splitting is ignored.
-    void laadAnimGif(const QString& strBestand);
+    void laadAnimGif(const QString& fileName);
 
     // Where frame files may go; the program's data folder belongs in
     // readOnlyFolders.
@@ -61,8 +61,8 @@ public:
     int memberCount() const { return static_cast<int>(m_members.size()); }
     ImageBox* member(int k) const;  // nullptr when out of range or gone
 
-    int currentFrame() const { return m_lngHuidigFrame; }  // lngHuidigFrame
-    int lastFrame() const { return m_lngLaatsteFrame; }    // lngLaatsteFrame
+    int currentFrame() const { return m_currentFrame; }
+    int lastFrame() const { return m_lastFrame; }
 
 private:
     bool split(GifFrameSplitter& splitter);
@@ -79,8 +79,8 @@ private:
     QTimer m_timer;
     bool m_enabled = false;
     int m_interval = 0;
-    qint32 m_lngHuidigFrame = 0;
-    qint32 m_lngLaatsteFrame = 0;
+    int m_currentFrame = 0;
+    int m_lastFrame = 0;
     bool m_loading = false;
     qint64 m_pixelsHeld = 0;  // by the frames split so far
     bool m_tickBusy = false;

@@ -3,10 +3,10 @@
 #include "ClickableLabel.h"
 #include "Desktop.h"
 #include "DesktopClose.h"
+#include "GameWindow.h"
 #include "ImageBox.h"
 #include "Pictures.h"
 #include "Stage.h"
-#include "StayMaximised.h"
 #include "Twips.h"
 
 #include <QFile>
@@ -72,15 +72,10 @@ QString AgreementWindow::agreementText()
 }
 
 AgreementWindow::AgreementWindow(Desktop& desktop, const MakerAddresses& maker, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_desktop(desktop),
-      m_maker(maker)
+    : QWidget(parent, GameWindowFlags), m_desktop(desktop), m_maker(maker)
 {
-    setObjectName(QStringLiteral("frmGebruik"));
-    keepTitleBarButtonsAway(this);
-    StayMaximised::keep(this);
-    setWindowTitle(QStringLiteral("   ZELMOT - Uw partner in educatieve software"));
-    setBackColour(this, LightGrey);
-    resize(pxSize(16020, 10110));
+    setUpGameWindow(this, QStringLiteral("frmGebruik"),
+                    QStringLiteral("   ZELMOT - Uw partner in educatieve software"), LightGrey, 16020, 10110);
 
     m_c = buildControls(new Stage(this), rows());
     m_c.get<ImageBox>(QStringLiteral("imgZelmot"))->setPicture(readSharpestPicture(QStringLiteral(":/assets/logo.png")));

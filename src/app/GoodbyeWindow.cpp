@@ -2,14 +2,12 @@
 
 #include "Desktop.h"
 #include "DesktopClose.h"
-#include "FatalError.h"
+#include "GameWindow.h"
 #include "ImageBox.h"
 #include "Pictures.h"
 #include "Stage.h"
-#include "StayMaximised.h"
 #include "Twips.h"
 
-#include <QImageReader>
 #include <QLabel>
 #include <QRegularExpression>
 
@@ -46,15 +44,11 @@ std::vector<ControlSpec> rows()
 
 } // namespace
 
-GoodbyeWindow::GoodbyeWindow(const AppPaths& paths, const QString& strNaam, Desktop& desktop, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_desktop(desktop)
+GoodbyeWindow::GoodbyeWindow(const AppPaths& paths, const QString& playerName, Desktop& desktop,
+                             QWidget* parent)
+    : QWidget(parent, GameWindowFlags), m_desktop(desktop)
 {
-    setObjectName(QStringLiteral("frmEinde"));
-    keepTitleBarButtonsAway(this);
-    StayMaximised::keep(this);
-    setWindowTitle(QStringLiteral("-"));
-    setBackColour(this, LightGrey);
-    resize(pxSize(15630, 10905));
+    setUpGameWindow(this, QStringLiteral("frmEinde"), QStringLiteral("-"), LightGrey, 15630, 10905);
 
     m_c = buildControls(new Stage(this), rows());
     auto* thanks = m_c.get<QLabel>(QStringLiteral("Label1"));
@@ -65,13 +59,10 @@ GoodbyeWindow::GoodbyeWindow(const AppPaths& paths, const QString& strNaam, Desk
     // Load: caption, name, picture.
     setWindowTitle(QStringLiteral("  ") + AppTitle + QStringLiteral("."));
     auto* naam = m_c.get<QLabel>(QStringLiteral("lblNaam"));
-    naam->setText(strNaam.isEmpty() ? QStringLiteral("vriendje") : strNaam);
+    naam->setText(playerName.isEmpty() ? QStringLiteral("vriendje") : playerName);
     naam->adjustSize();
     const QString picture = paths.dataFile(QStringLiteral("Beeld"), QStringLiteral("winter0.gif"));
-    const QImage image = readSharpestPicture(picture);
-    if (image.isNull())
-        throw FatalError::fileNotFound(picture);
-    m_c.get<ImageBox>(QStringLiteral("imgEinde"))->setPicture(image);
+    m_c.get<ImageBox>(QStringLiteral("imgEinde"))->setPicture(readNeededPicture(picture));
 
     m_timer1.setInterval(3500);
     m_timer1.setSingleShot(true);

@@ -14,7 +14,7 @@ class Desktop;
 class GoodbyeWindow : public QWidget {
     Q_OBJECT
 public:
-    GoodbyeWindow(const AppPaths& paths, const QString& strNaam, Desktop& desktop, QWidget* parent = nullptr);
+    GoodbyeWindow(const AppPaths& paths, const QString& playerName, Desktop& desktop, QWidget* parent = nullptr);
 
     void timer1Tick();
     QTimer& timer1() { return m_timer1; }

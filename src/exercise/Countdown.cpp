@@ -6,22 +6,22 @@ void Countdown::setUp(int max, bool timed)
 {
     m_max = max;
     if (timed) {
-        m_tijd = 1;
+        m_next = 1;
         m_value = 0;
     }
 }
 
 Countdown::Tick Countdown::tick()
 {
-    if (!m_tijd)
-        m_tijd = 1;
-    m_value = *m_tijd;
-    if (*m_tijd == m_max) {
-        m_tijd = 1;
+    if (!m_next)
+        m_next = 1;
+    m_value = *m_next;
+    if (*m_next == m_max) {
+        m_next = 1;
         m_value = 0;
         return Tick::TimeUp;
     }
-    ++*m_tijd;
+    ++*m_next;
     return Tick::Counting;
 }
 

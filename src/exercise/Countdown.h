@@ -24,12 +24,11 @@ public:
 
     int value() const { return m_value; }
     int max() const { return m_max; }
-    std::optional<int> intTijd() const { return m_tijd; }
 
 private:
     int m_max = 7;
     int m_value = 0;
-    std::optional<int> m_tijd;  // empty until the first timed exercise
+    std::optional<int> m_next;  // the second the next tick shows; empty until the first timed exercise
 };
 
 } // namespace kwolte

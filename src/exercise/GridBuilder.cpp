@@ -22,19 +22,15 @@ Grid GridBuilder::build(RandomSource& random, Symbols symbols, int cellCount)
     bool restart = true;
     while (restart) {
         restart = false;
-        ++grid.attempts;
         count = 0;
         grid.cells.clear();
         random.reseed();
-        grid.intOpdracht = random.draw(range);
-        grid.txtOpdracht = QString::number(grid.intOpdracht);
-        if (symbols == Symbols::Letters)
-            grid.txtOpdracht2 = letter(grid.intOpdracht);
+        grid.target = random.draw(range);
 
         for (int vak = 0; vak < cellCount; ++vak) {
             random.reseed();
             const int getal = random.draw(range);
-            if (getal == grid.intOpdracht)
+            if (getal == grid.target)
                 ++count;
             if (count == 0) {
                 restart = true;  // cell 0 missed the target: begin again
@@ -43,8 +39,8 @@ Grid GridBuilder::build(RandomSource& random, Symbols symbols, int cellCount)
             grid.cells.append(symbols == Symbols::Digits ? QString::number(getal) : letter(getal));
         }
     }
-    grid.txtKwolte = QString::number(count);
-    grid.lblKwolte = symbols == Symbols::Digits ? grid.txtOpdracht : grid.txtOpdracht2;
+    grid.count = QString::number(count);
+    grid.symbol = symbols == Symbols::Digits ? QString::number(grid.target) : letter(grid.target);
     return grid;
 }
 

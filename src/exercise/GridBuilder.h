@@ -11,13 +11,10 @@ enum class Symbols { Digits, Letters };
 
 // One built grid: the target, the cell texts and the true count.
 struct Grid {
-    int intOpdracht = 0;      // target number: 1..9 or 1..21
-    QString txtOpdracht;      // the target number as decimal text
-    QString txtOpdracht2;     // the target letter (letters only)
-    QString lblKwolte;        // the symbol the question shows
-    QStringList cells;        // N texts, index order
-    QString txtKwolte;        // the count as decimal text, never "0"
-    int attempts = 0;         // how many times the grid was begun
+    int target = 0;       // the target's number: 1..9, or 1..21 for a letter
+    QString symbol;       // the target as the question and the cells show it
+    QStringList cells;    // N texts, index order
+    QString count;        // the true count as decimal text, never "0"
 };
 
 // Builds a grid the way the game always has: a reseed before every draw, and

@@ -23,6 +23,8 @@ void Series::reset()
     m_random.reseed();
     m_sneeuw = m_random.draw(9);
     stopCountdown();
+    enter(Phase::StartScreen);
+    Q_EMIT scoreChanged(m_score, m_judged);
 }
 
 const Grid& Series::nextExercise(CountdownStart start)
@@ -39,6 +41,7 @@ const Grid& Series::nextExercise(CountdownStart start)
     m_timeLimit = timed ? bar().max : 0;
     m_shown.start();
     m_timingQuestion = start == CountdownStart::AfterQuestion;
+    enter(Phase::Exercise);
     return m_grid;
 }
 
@@ -47,12 +50,12 @@ Verdict Series::check(const QString& answer, CheckCause cause)
     stopCountdown();
     ++m_judged;
     Verdict v;
-    v.right = !answer.isEmpty() && answer == m_grid.txtKwolte;
+    v.right = !answer.isEmpty() && answer == m_grid.count;
     v.timeUp = cause == CheckCause::TimeUp;
     v.points = v.right ? pointsForRightAnswer(m_level, m_settings.timed) : 0;
     m_score += v.points;
-    v.symbol = m_grid.lblKwolte;
-    v.count = m_grid.txtKwolte;
+    v.symbol = m_grid.symbol;
+    v.count = m_grid.count;
     v.lastOfSeries = done();
     v.number = m_judged;
     v.answer = answer;
@@ -60,7 +63,21 @@ Verdict Series::check(const QString& answer, CheckCause cause)
     v.cells = cellCount();
     v.timeLimit = m_timeLimit;
     v.tookMs = m_shown.isValid() ? int(m_shown.elapsed()) : 0;
+    enter(Phase::Verdict);
+    Q_EMIT scoreChanged(m_score, m_judged);
     return v;
+}
+
+void Series::finish()
+{
+    if (done())
+        enter(Phase::Done);
+}
+
+void Series::enter(Phase phase)
+{
+    m_phase = phase;
+    Q_EMIT phaseChanged(phase);
 }
 
 void Series::countdownTick()

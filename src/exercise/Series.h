@@ -36,9 +36,10 @@ struct Verdict {
     int tookMs = 0;        // from the question asked (on screen, or said to its end) to the check
 };
 
-// One series of exercises, without widgets: the level, score and count of
-// judged exercises, the grid on screen, the pictures' numbers and the countdown
-// of the timed mode. The window shows what it says and asks it to move on.
+// One series of exercises, without widgets: its phase, the level, score and
+// count of judged exercises, the grid on screen, the pictures' numbers and the
+// countdown of the timed mode. The window follows its phase and score, and
+// asks it to move on.
 //
 // The level (and with it the grid size) is copied from the settings by reset()
 // and kept until the next reset, so the cells shown and the cells counted always
@@ -49,19 +50,30 @@ class Series : public QObject {
 public:
     static constexpr int Length = 10;  // exercises per series
 
+    // Where the series stands. StartScreen: reset, waiting for "Starten".
+    // Exercise: a grid waits for its answer. Verdict: the answer has been
+    // judged and its verdict is shown. Done: the last verdict has been seen.
+    enum class Phase { StartScreen, Exercise, Verdict, Done };
+    Q_ENUM(Phase)
+
     Series(RandomSource& random, const Settings& settings, QObject* parent = nullptr);
 
     // A new series on the start screen: draws the start picture and the first
-    // exercise picture, takes the level, clears score and count, stops the countdown.
+    // exercise picture, takes the level, clears score and count, stops the
+    // countdown. Enters StartScreen, also from StartScreen.
     void reset();
     // Builds the next exercise and, in timed mode, sets up its countdown and
-    // starts it as asked.
+    // starts it as asked. Enters Exercise.
     const Grid& nextExercise(CountdownStart start = CountdownStart::Now);
     // The question of the exercise on screen has been said: a countdown that
     // waited for it starts. Nothing else changes anything.
     void questionSaid();
     // Judges the answer to the exercise on screen; the countdown stops first.
+    // Enters Verdict.
     Verdict check(const QString& answer, CheckCause cause);
+    // The verdict of the last exercise has been seen: enters Done. Before the
+    // last exercise nothing changes.
+    void finish();
 
     // The countdown's timer handler (tmrTijd2): one second passed.
     void countdownTick();
@@ -73,6 +85,7 @@ public:
     void pauseCountdown(Hold why = OutOfSight);
     void resumeCountdown(Hold why = OutOfSight);
 
+    Phase phase() const { return m_phase; }
     int score() const { return m_score; }
     int level() const { return m_level; }
     int judged() const { return m_judged; }
@@ -83,12 +96,15 @@ public:
     const Grid& grid() const { return m_grid; }
     const Countdown& countdown() const { return m_countdown; }
     Countdown::Bar bar() const { return Countdown::barFor(m_level != 2); }
-    QTimer& countdownTimer() { return m_timer; }
     bool countdownRunning() const { return m_timer.isActive(); }
     // Set up and waiting for the question to be said.
     bool countdownWaiting() const { return m_waiting; }
 
 Q_SIGNALS:
+    // A phase was entered (a reset enters StartScreen even from StartScreen).
+    void phaseChanged(kwolte::Series::Phase phase);
+    // The score or the count of judged exercises changed, or a reset cleared them.
+    void scoreChanged(int score, int judged);
     // The bar's new value after a tick.
     void countdownChanged(int value);
     // The time ran out: the owner runs the answer check with CheckCause::TimeUp.
@@ -114,7 +130,10 @@ private:
     QElapsedTimer m_shown;                // since the question was asked
     bool m_timingQuestion = false;        // the question is still being said
 
+    Phase m_phase = Phase::StartScreen;
+
     void runWhenFree();
+    void enter(Phase phase);
 };
 
 } // namespace kwolte

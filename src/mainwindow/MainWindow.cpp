@@ -6,54 +6,40 @@
 #include "CellMarks.h"
 #include "ClickableLabel.h"
 #include "DesktopClose.h"
+#include "GameWindow.h"
 #include "Dialogs.h"
-#include "FatalError.h"
 #include "ImageBox.h"
 #include "LaadGeluid.h"
 #include "MainWindowLayout.h"
+#include "MusicPanel.h"
+#include "SettingsPanel.h"
 #include "SoundEffects.h"
 #include "Speaker.h"
 #include "Pictures.h"
 #include "SpokenTexts.h"
 #include "Stage.h"
-#include "StayMaximised.h"
 #include "TickGuard.h"
 #include "Twips.h"
 
-#include <QCheckBox>
-#include <QDir>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QToolButton>
 
 namespace kwolte {
 
 namespace L = MainWindowLayout;
 
-namespace {
-
-const char* const SettingsFrames[4] = {"fraInstellen", "fraInstellen2", "fraInstellen3", "fraInstellen4"};
-const char* const SettingsOptions[7] = {"opt1", "opt2", "opt3", "opt4", "opt5", "opt6", "chkGeluid"};
-
-} // namespace
-
 MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& random, SoundEffects& sounds,
                        Speaker& speaker, const Settings& start, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QWidget(parent, GameWindowFlags),
       m_paths(paths), m_dialogs(dialogs), m_sounds(sounds), m_speaker(speaker), m_series(random, m_settings)
 {
-    setObjectName(QStringLiteral("frmKwolte"));
-    keepTitleBarButtonsAway(this);
-    StayMaximised::keep(this);
-    setWindowTitle(QStringLiteral("- "));
-    setBackColour(this, L::BackColour);
-    resize(pxSize(L::DesignWidth, L::DesignHeight));
+    setUpGameWindow(this, QStringLiteral("frmKwolte"), QStringLiteral("- "), L::BackColour, L::DesignWidth,
+                    L::DesignHeight);
 
     m_stage = new Stage(this);
     m_c = buildControls(m_stage, L::rows());
@@ -102,8 +88,8 @@ MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& ra
     connect(&m_tmrTitel, &QTimer::timeout, this, &MainWindow::tmrTitelTick);
 
     loadDesignPictures();
-    setOptions(start);
-    readSettings();
+    m_settingsPanel = new SettingsPanel(m_c, m_settings, m_speaker, start, this);
+    m_musicPanel = new MusicPanel(m_c, this);
     connectControls();
     m_animGif = std::make_unique<AnimGif>(control<ImageBox>("imgAnimGif0"), m_dialogs, AnimGif::pendingEventsPump());
     m_animGif->setFrameFilePlaces({QString(), {m_paths.appPath}, QString()});  // never beside the program's data
@@ -114,19 +100,22 @@ MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& ra
 MainWindow::~MainWindow() = default;
 
 // The pictures the design itself holds, compiled into the program: the six
-// icons (shown at their own 42 by 42 size) and the right and wrong marks.
+// icons (shown at their own 42 by 42 size) and the right and wrong marks
+// (shown by imgControle).
 void MainWindow::loadDesignPictures()
 {
     L::registerDesignPictures();
     for (const auto& [name, file] : L::iconPictures())
         control<QToolButton>(name)->setIcon(QIcon(QString::fromLatin1(file)));
-    control<ImageBox>("imgGoed")->setPicture(readSharpestPicture(QStringLiteral(":/assets/goed.png")));
-    control<ImageBox>("imgFout")->setPicture(readSharpestPicture(QStringLiteral(":/assets/fout.png")));
+    m_rightMark = QPixmap::fromImage(readSharpestPicture(QStringLiteral(":/assets/goed.png")));
+    m_wrongMark = QPixmap::fromImage(readSharpestPicture(QStringLiteral(":/assets/fout.png")));
 }
 
 void MainWindow::connectControls()
 {
-    connect(m_cmdStarten, &QPushButton::clicked, this, &MainWindow::start);
+    connect(&m_series, &Series::phaseChanged, this, &MainWindow::followPhase);
+    connect(&m_series, &Series::scoreChanged, this, &MainWindow::showScore);
+    connect(m_cmdStarten, &QPushButton::clicked, this, &MainWindow::volgendeOefening);
     connect(m_cmdOpnieuw, &QPushButton::clicked, this, &MainWindow::load);
     connect(m_cmdControleer, &QPushButton::clicked, this, [this] { check(CheckCause::Button); });
     // Enter in the answer box does what "Juist ?" does, while that button can be pressed.
@@ -140,49 +129,21 @@ void MainWindow::connectControls()
     });
     connect(&m_series, &Series::countdownChanged, m_prgBar1, &QProgressBar::setValue);
 
-    connect(control<QPushButton>("cmdInstellen"), &QPushButton::clicked, this, &MainWindow::closeSettings);
-    connect(control<QToolButton>("imgInstellen"), &QToolButton::clicked, this, &MainWindow::openSettings);
-    for (const char* name : SettingsOptions)
-        connect(control<QAbstractButton>(name), &QAbstractButton::toggled, this, &MainWindow::readSettings);
+    // The settings panel stops the clock while it is open; closing it begins a new series.
+    connect(m_settingsPanel, &SettingsPanel::opening, &m_series, &Series::stopCountdown);
+    connect(m_settingsPanel, &SettingsPanel::closed, this, &MainWindow::load);
 
     connect(control<QToolButton>("imgInfo"), &QToolButton::clicked, this, &MainWindow::imgInfoClicked);
     connect(control<QToolButton>("imgHelp"), &QToolButton::clicked, this, &MainWindow::imgHelpClicked);
     connect(control<QToolButton>("imgSluiten"), &QToolButton::clicked, this, &MainWindow::imgSluitenClicked);
     connect(control<QToolButton>("imgMuziek"), &QToolButton::clicked, this, &MainWindow::musicToggled);
-    connect(control<QToolButton>("imgMuziek2"), &QToolButton::clicked, this, &MainWindow::openMusicPanel);
-    connect(control<QPushButton>("cmdMuziekKeuze"), &QPushButton::clicked, this, &MainWindow::closeMusicPanel);
-    for (const auto& option : L::tuneOptions()) {
-        const int index = option.index;
-        connect(m_c.get<QRadioButton>(QStringLiteral("optMuziek%1").arg(index)), &QRadioButton::clicked, this,
-                [this, index] { chooseTune(index); });
-    }
-}
-
-void MainWindow::setOptions(const Settings& start)
-{
-    control<QRadioButton>(start.symbols == Symbols::Letters ? "opt2" : "opt1")->setChecked(true);
-    control<QRadioButton>(start.cells50 ? "opt4" : "opt3")->setChecked(true);
-    control<QRadioButton>(start.timed ? "opt5" : "opt6")->setChecked(true);
-    control<QCheckBox>("chkGeluid")->setChecked(start.sounds);
-}
-
-void MainWindow::readSettings()
-{
-    if (!control<QCheckBox>("chkGeluid")->isChecked())
-        m_speaker.stop();
-    m_settings.symbols = control<QRadioButton>("opt2")->isChecked() ? Symbols::Letters : Symbols::Digits;
-    m_settings.cells50 = control<QRadioButton>("opt4")->isChecked();
-    m_settings.timed = control<QRadioButton>("opt5")->isChecked();
-    m_settings.sounds = control<QCheckBox>("chkGeluid")->isChecked();
+    connect(m_musicPanel, &MusicPanel::tuneChosen, this, &MainWindow::tuneChosen);
+    connect(m_musicPanel, &MusicPanel::choiceMade, this, &MainWindow::musicChoiceMade);
 }
 
 QPixmap MainWindow::picture(const QString& file) const
 {
-    const QString path = m_paths.dataFile(QStringLiteral("Beeld"), file);
-    const QImage image = readSharpestPicture(path);
-    if (image.isNull())
-        throw FatalError::fileNotFound(path);
-    return QPixmap::fromImage(image);
+    return QPixmap::fromImage(readNeededPicture(m_paths.dataFile(QStringLiteral("Beeld"), file)));
 }
 
 void MainWindow::showControls(std::initializer_list<const char*> names, bool visible)
@@ -194,30 +155,64 @@ void MainWindow::showControls(std::initializer_list<const char*> names, bool vis
 void MainWindow::load()
 {
     m_marquee.reset(AppTitle);
-    m_series.reset();
-    Q_EMIT seriesStarted();
-
-    m_img01->setPicture(picture(QStringLiteral("winter%1.jpg").arg(m_series.winter())));
-    m_img01->show();
-    m_img03->setPicture(picture(QStringLiteral("winter0.gif")));
-    m_img02->hide();
-    m_img03->hide();
-
-    const QString animGif = QStringLiteral("Beeld") + QDir::separator() + QStringLiteral("sneeuwman.gif");
-    control<QLineEdit>("txtAnimGif")->setText(animGif);
-    m_animGif->laadAnimGif(sharpestPicture(QDir(m_paths.dataPath).filePath(animGif)));  // found in the data folder
-
-    m_lblMaxScore->setText(QStringLiteral("0"));
-    m_lblScore->setText(QStringLiteral("0"));
-    verbergOefening();
-
+    // Ready before the start screen shows: "Starten" can be clicked while the
+    // animated picture is split below.
     m_speaker.stop();
     m_goedWav = laadGeluid(m_paths, QStringLiteral("goed.wav"));
     m_foutWav = laadGeluid(m_paths, QStringLiteral("fout.wav"));
 
-    m_cmdStarten->show();
-    m_cmdStarten->setEnabled(true);
-    m_cmdStarten->setFocus();
+    m_series.reset();  // the start screen follows
+    Q_EMIT seriesStarted();
+
+    m_img01->setPicture(picture(QStringLiteral("winter%1.jpg").arg(m_series.winter())));
+    m_img03->setPicture(picture(QStringLiteral("winter0.gif")));
+    // Found in the data folder.
+    m_animGif->laadAnimGif(
+        sharpestPicture(m_paths.dataFile(QStringLiteral("Beeld"), QStringLiteral("sneeuwman.gif"))));
+}
+
+// The screen follows the series: what each phase shows and what it takes away.
+void MainWindow::followPhase(Series::Phase phase)
+{
+    switch (phase) {
+    case Series::Phase::StartScreen:
+        m_img01->show();
+        m_img02->hide();
+        m_img03->hide();
+        verbergOefening();
+        m_cmdStarten->show();
+        m_cmdStarten->setEnabled(true);
+        m_cmdStarten->setFocus();
+        break;
+    case Series::Phase::Exercise:
+        m_cmdStarten->hide();
+        m_cmdStarten->setEnabled(false);
+        m_img01->hide();
+        toonOefening();
+        showExercise();
+        break;
+    case Series::Phase::Verdict:
+        // The focus leaves the answer box for the window itself before the box
+        // is disabled, or the toolkit would hand it to a grid cell. (The window
+        // takes no focus from clicks: a click on the question must not take the
+        // child's typing away from the answer box.)
+        m_cmdControleer->hide();
+        m_cmdControleer->setEnabled(false);
+        setFocus();
+        m_txtAntwoord->setEnabled(false);
+        break;
+    case Series::Phase::Done:
+        m_cmdOpnieuw->show();
+        m_cmdOpnieuw->setEnabled(true);
+        m_cmdOpnieuw->setFocus();
+        break;
+    }
+}
+
+void MainWindow::showScore(int score, int judged)
+{
+    m_lblScore->setText(QString::number(score));
+    m_lblMaxScore->setText(QString::number(judged));
 }
 
 void MainWindow::verbergOefening()
@@ -251,27 +246,25 @@ void MainWindow::toonOefening()
     m_img03->setVisible(m_series.cellCount() == 25);
 }
 
-void MainWindow::start()
+// "Starten", and every verdict but the last: the series moves on and the
+// screen follows it.
+void MainWindow::volgendeOefening()
 {
-    m_cmdStarten->hide();
-    m_cmdStarten->setEnabled(false);
-    m_img01->hide();
-    toonOefening();
-    volgendeOefening();
+    // With the sounds on the clock waits until the question has been said.
+    m_series.nextExercise(m_settings.sounds ? CountdownStart::AfterQuestion : CountdownStart::Now);
+    speakQuestion(false);
 }
 
-void MainWindow::volgendeOefening()
+// The exercise the series has just built.
+void MainWindow::showExercise()
 {
     m_cmdControleer->show();
     m_cmdControleer->setEnabled(true);
-    m_lblKwolte->clear();
     m_txtAntwoord->clear();
     m_imgControle->hide();
     m_marks->clear();
 
-    // With the sounds on the clock waits until the question has been said.
-    const Grid& grid =
-        m_series.nextExercise(m_settings.sounds ? CountdownStart::AfterQuestion : CountdownStart::Now);
+    const Grid& grid = m_series.grid();
     m_img02->setPicture(picture(QStringLiteral("sneeuw%1.jpg").arg(m_series.sneeuw())));
     m_img02->show();
 
@@ -289,16 +282,11 @@ void MainWindow::volgendeOefening()
             m_txtTeken[vak]->setText(grid.cells.at(vak));
         m_txtTeken[vak]->setVisible(vak < cellCount);
     }
-    control<QLineEdit>("txtKwolte")->setText(grid.txtKwolte);
-    control<QLineEdit>("txtOpdracht")->setText(grid.txtOpdracht);
-    if (!grid.txtOpdracht2.isEmpty())
-        control<QLineEdit>("txtOpdracht2")->setText(grid.txtOpdracht2);
-    m_lblKwolte->setText(grid.lblKwolte);
+    m_lblKwolte->setText(grid.symbol);
     nameForScreenReaders();
 
     m_txtAntwoord->setEnabled(true);
     m_txtAntwoord->setFocus();
-    speakQuestion(false);
 }
 
 // For children who cannot read yet; only with the sounds on. A new question
@@ -341,18 +329,9 @@ void MainWindow::nameForScreenReaders()
 
 void MainWindow::check(CheckCause cause)
 {
-    // Both ways into the check close first. The focus leaves the answer box for
-    // the window itself before the box is disabled, or the toolkit would hand it
-    // to a grid cell. (The window takes no focus from clicks: a click on the
-    // question must not take the child's typing away from the answer box.)
-    m_cmdControleer->hide();
-    m_cmdControleer->setEnabled(false);
-    setFocus();
-    m_txtAntwoord->setEnabled(false);
-
+    // Both ways into the check close the answering first (the Verdict phase).
     const Verdict verdict = m_series.check(m_txtAntwoord->text(), cause);
     Q_EMIT exerciseJudged(verdict);  // kept before anything can keep the child waiting
-    m_lblMaxScore->setText(QString::number(m_series.judged()));
     showVerdict(verdict);
 
     if (!verdict.lastOfSeries) {
@@ -360,9 +339,7 @@ void MainWindow::check(CheckCause cause)
     } else {
         m_dialogs.message(this, AnswerTexts::end(QString::number(Series::Length)), AnswerTexts::EndTitle,
                           BoxIcon::Information);
-        m_cmdOpnieuw->show();
-        m_cmdOpnieuw->setEnabled(true);
-        m_cmdOpnieuw->setFocus();
+        m_series.finish();
     }
     Q_EMIT exerciseChecked(m_series.score(), m_series.level());
 }
@@ -374,9 +351,8 @@ void MainWindow::showVerdict(const Verdict& verdict)
         // Said after the right or wrong sound has ended, while the box is open.
         m_speaker.say(verdict.right ? SpokenTexts::right() : SpokenTexts::wrong(verdict.count.toInt()));
     }
-    m_lblScore->setText(QString::number(m_series.score()));
     m_imgControle->show();
-    m_imgControle->setPicture(control<ImageBox>(verdict.right ? "imgGoed" : "imgFout")->picture());
+    m_imgControle->setPicture(verdict.right ? m_rightMark : m_wrongMark);
     m_imgControle->setAccessibleName(verdict.right ? QStringLiteral("goed") : QStringLiteral("fout"));
 
     if (verdict.right) {
@@ -396,24 +372,10 @@ void MainWindow::markTargetCells()
     QList<QRect> cells;
     const Grid& grid = m_series.grid();
     for (int vak = 0; vak < m_series.cellCount() && vak < grid.cells.size(); ++vak) {
-        if (grid.cells.at(vak) == grid.lblKwolte)
+        if (grid.cells.at(vak) == grid.symbol)
             cells << m_txtTeken[vak]->geometry();
     }
     m_marks->mark(cells);
-}
-
-void MainWindow::openSettings()
-{
-    m_series.stopCountdown();
-    for (const char* frame : SettingsFrames)
-        control(frame)->show();
-}
-
-void MainWindow::closeSettings()
-{
-    for (const char* frame : SettingsFrames)
-        control(frame)->hide();
-    load();
 }
 
 void MainWindow::tmrTitelTick()
@@ -422,25 +384,6 @@ void MainWindow::tmrTitelTick()
     if (!guard)
         return;
     setWindowTitle(m_marquee.tick());
-}
-
-void MainWindow::openMusicPanel()
-{
-    control("imgMuziek2")->setEnabled(false);
-    control("fraMuziek")->show();
-}
-
-void MainWindow::chooseTune(int index)
-{
-    m_c.get<QRadioButton>(QStringLiteral("optMuziek%1").arg(index))->setChecked(true);
-    Q_EMIT tuneChosen(QString::fromLatin1(L::tuneOptions()[index].tag));
-}
-
-void MainWindow::closeMusicPanel()
-{
-    control("fraMuziek")->hide();
-    control("imgMuziek2")->setEnabled(true);
-    Q_EMIT musicChoiceMade();
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event)

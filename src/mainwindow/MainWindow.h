@@ -6,6 +6,7 @@
 #include "Series.h"
 #include "Settings.h"
 
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 
@@ -22,15 +23,18 @@ class AnimGif;
 class CellMarks;
 class Dialogs;
 class ImageBox;
+class MusicPanel;
 class RandomSource;
+class SettingsPanel;
 class Stage;
 class SoundEffects;
 class Speaker;
 
 // frmKwolte: the exercise screen. It shows the series (grid, question, score,
-// countdown bar, verdicts and their boxes), keeps the settings in step with its
-// option buttons and scrolls its caption. What the player asks of the rest of
-// the program leaves it as signals.
+// countdown bar, verdicts and their boxes) and scrolls its caption; its two
+// panels (SettingsPanel, MusicPanel) are classes of their own over the same
+// table of controls. What the player asks of the rest of the program leaves it
+// as signals.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -78,22 +82,17 @@ protected:
 private:
     void connectControls();
     void loadDesignPictures();
-    void readSettings();
-    void setOptions(const Settings& start);
     QPixmap picture(const QString& file) const;  // from Beeld; missing is fatal
 
+    void followPhase(Series::Phase phase);
+    void showScore(int score, int judged);
     void verbergOefening();
     void toonOefening();
     void volgendeOefening();
-    void start();
+    void showExercise();
     void check(CheckCause cause);
     void showVerdict(const Verdict& verdict);
     void markTargetCells();
-    void openSettings();
-    void closeSettings();
-    void openMusicPanel();
-    void closeMusicPanel();
-    void chooseTune(int index);
     void speakQuestion(bool again);
     void nameForScreenReaders();
     void showControls(std::initializer_list<const char*> names, bool visible);
@@ -121,8 +120,12 @@ private:
     ImageBox* m_imgControle;
     QLabel* m_txtTeken[50];
     CellMarks* m_marks;
+    SettingsPanel* m_settingsPanel = nullptr;
+    MusicPanel* m_musicPanel = nullptr;
 
     Marquee m_marquee;
+    QPixmap m_rightMark;  // the design's imgGoed and imgFout
+    QPixmap m_wrongMark;
     QByteArray m_goedWav;
     QByteArray m_foutWav;
     QTimer m_tmrTitel;

@@ -129,14 +129,9 @@ std::vector<ControlSpec> makeRows()
                      Centred | Hidden});
     }
 
-    // Hidden state holders below the play area.
-    r.push_back({"txtKwolte", K::TextBox, 240, 8640, 615, 375, NoColour, NoColour, {}, "", Hidden});
-    r.push_back({"txtOpdracht", K::TextBox, 960, 8640, 615, 375, NoColour, NoColour, {}, "", Hidden});
-    r.push_back({"txtOpdracht2", K::TextBox, 1680, 8640, 615, 375, NoColour, NoColour, {}, "", Hidden});
-    r.push_back({"txtKwolteOef", K::TextBox, 2400, 8640, 615, 375, NoColour, NoColour, {}, "10", Hidden});
-    r.push_back({"txtAnimGif", K::TextBox, 3120, 8640, 2415, 375, NoColour, NoColour, {}, "", Hidden});
-    r.push_back({"imgGoed", K::Image, 5760, 8640, 480, 480, NoColour, NoColour, {}, "", Hidden});
-    r.push_back({"imgFout", K::Image, 6360, 8640, 480, 480, NoColour, NoColour, {}, "", Hidden});
+    // Nothing hidden below the play area: the values kept there (the count,
+    // the target, the series' length, the animated picture's path, the right
+    // and wrong marks) are kept by the series and the window themselves.
     return r;
 }
 
@@ -198,14 +193,13 @@ void stack(const ControlSet& controls)
     stackFrontToBack(controls, {"imgAnimGif0", "img03", "img02", "lblKwolte", "lblOpdracht3", "lblOpdracht2",
                                 "imgInfo", "imgInstellen", "imgMuziek", "imgHelp", "imgMuziek2", "imgSluiten",
                                 "shp1", "img01", "lbl2", "Line1", "Line2", "lblScore", "lblMaxScore", "lbl1",
-                                "imgControle", "lblOpdracht", "imgGoed", "imgFout"});
+                                "imgControle", "lblOpdracht"});
     // Raised after the first group, so every one of them lies in front of it.
-    std::vector<const char*> front = {"txtAnimGif", "fraMuziek", "fraInstellen", "fraInstellen2", "fraInstellen3",
-                                      "fraInstellen4", "cmdControleer", "txtAntwoord", "txtOpdracht2",
-                                      "txtOpdracht", "txtKwolte"};
+    std::vector<const char*> front = {"fraMuziek",     "fraInstellen",  "fraInstellen2", "fraInstellen3",
+                                      "fraInstellen4", "cmdControleer", "txtAntwoord"};
     for (int i = 49; i >= 0; --i)
         front.push_back(CellNames[i]);
-    for (const char* n : {"cmdStarten", "cmdOpnieuw", "txtKwolteOef", "prgBar1"})
+    for (const char* n : {"cmdStarten", "cmdOpnieuw", "prgBar1"})
         front.push_back(n);
     for (auto it = front.rbegin(); it != front.rend(); ++it)
         if (QWidget* w = controls[QString::fromLatin1(*it)])

@@ -114,14 +114,4 @@ QStringList ScoreKeeper::toonScores()
     return m_table.lines();
 }
 
-void ScoreKeeper::voegScoreToe(QString& strNaam, double score, double niveau)
-{
-    m_table.insert(strNaam, score, niveau);
-}
-
-void ScoreKeeper::bewaarScores()
-{
-    m_store.save(m_table);
-}
-
 } // namespace kwolte

@@ -61,18 +61,9 @@ public:
     // saving at that moment is neither overwritten nor lost.
     static Emptied empty(const ScoreStore& store, int waitMs = FinishLockWaitMs);
 
-    // The three steps of the earlier answer check, in this order:
-    //     lines = toonScores(); voegScoreToe(name, score, level); bewaarScores(); lines = toonScores();
-    // They insert the running score as a new entry at every check.
-    //
     // Reads the file into the table (slots it does not fill keep what they
     // held) and returns the ten list lines.
     QStringList toonScores();
-    // Enters the running score when it beats slot 10. An empty strNaam becomes
-    // "vriendje", in the caller's variable too.
-    void voegScoreToe(QString& strNaam, double score, double niveau);
-    // Writes slots 1 to 10 to the file; a failed save keeps the old file.
-    void bewaarScores();
 
     const ScoreTable& table() const { return m_table; }
 

@@ -1,5 +1,7 @@
 #include "Pictures.h"
 
+#include "FatalError.h"
+
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -46,6 +48,14 @@ QImage readSharpestPicture(const QString& path)
     QImage image = QImageReader(file).read();
     if (!image.isNull() && file != path)
         image.setDevicePixelRatio(2);
+    return image;
+}
+
+QImage readNeededPicture(const QString& path)
+{
+    const QImage image = readSharpestPicture(path);
+    if (image.isNull())
+        throw FatalError::fileNotFound(path);
     return image;
 }
 

@@ -18,4 +18,8 @@ QString sharpestPicture(const QString& path);
 // covers the design's size. A null image when neither file can be read.
 QImage readSharpestPicture(const QString& path);
 
+// The same for a picture the game cannot do without: when it cannot be read
+// the program stops with FatalError::fileNotFound(path).
+QImage readNeededPicture(const QString& path);
+
 } // namespace kwolte

@@ -1,25 +1,11 @@
 #include "MusicHostWindow.h"
 
-#include "ControlTable.h"
 #include "Muziek.h"
 #include "Twips.h"
 
 #include <QCloseEvent>
-#include <QLineEdit>
 
 namespace kwolte {
-
-namespace {
-
-const std::vector<ControlSpec>& design()
-{
-    static const std::vector<ControlSpec> rows = {
-        {"txtMuziek", Kind::TextBox, 240, 240, 1215, 285, NoColour, NoColour, {}, "7"},
-    };
-    return rows;
-}
-
-} // namespace
 
 MusicHostWindow::MusicHostWindow(const AppPaths& paths, std::unique_ptr<MediaPlayer> player, bool play,
                                  QWidget* parent)
@@ -27,8 +13,6 @@ MusicHostWindow::MusicHostWindow(const AppPaths& paths, std::unique_ptr<MediaPla
 {
     setWindowTitle(QStringLiteral("MUZIEK"));
     resize(pxSize(1935, 1005));
-    const ControlSet controls = buildControls(this, design());
-    m_txtMuziek = controls.get<QLineEdit>(QStringLiteral("txtMuziek"));
 
     // Load. With a player that reports its state at once this starts, stops
     // and starts again; with one that reports neither, the tune plays on.
@@ -60,12 +44,7 @@ void MusicHostWindow::unload()
 
 void MusicHostWindow::setChosenTune(const QString& tag)
 {
-    m_txtMuziek->setText(tag);
-}
-
-QString MusicHostWindow::chosenTune() const
-{
-    return m_txtMuziek->text();
+    m_chosenTune = tag;
 }
 
 void MusicHostWindow::startMuziek()
@@ -80,7 +59,7 @@ void MusicHostWindow::wisselMuziek()
 
 void MusicHostWindow::kiesMuziek()
 {
-    muziek::kiesMuziek(*m_player, m_paths, m_txtMuziek->text());
+    muziek::kiesMuziek(*m_player, m_paths, m_chosenTune);
 }
 
 } // namespace kwolte

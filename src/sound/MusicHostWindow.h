@@ -7,12 +7,10 @@
 
 #include <memory>
 
-class QLineEdit;
-
 namespace kwolte {
 
-// frmMuziek: the hidden window that holds the media player and, in txtMuziek,
-// the number of the tune chosen in the music panel ("7" at first). Creating it
+// frmMuziek: the hidden window that holds the media player and the number of
+// the tune chosen in the music panel ("7" at first). Creating it
 // is its Load: it starts the start tune and switches the music twice. Made to
 // start silent, it only sets the start tune up, for the music icon to play.
 // Destroying or closing it is its Unload: a tune that plays is stopped.
@@ -26,7 +24,6 @@ public:
     // A click on an option button of the music panel: remember its tag. The
     // music does not change until kiesMuziek().
     void setChosenTune(const QString& tag);
-    QString chosenTune() const;
 
     void startMuziek();
     void wisselMuziek();
@@ -42,7 +39,7 @@ private:
 
     AppPaths m_paths;
     std::unique_ptr<MediaPlayer> m_player;
-    QLineEdit* m_txtMuziek = nullptr;
+    QString m_chosenTune = QStringLiteral("7");  // a tag of the music panel
 };
 
 } // namespace kwolte

@@ -32,7 +32,7 @@ QByteArray readAll(const QString& path)
 
 bool answerRight(MainWindow* main)
 {
-    QTest::keyClicks(main->control("txtAntwoord"), main->series().grid().txtKwolte);
+    QTest::keyClicks(main->control("txtAntwoord"), main->series().grid().count);
     return clickNamed(main, "cmdControleer");
 }
 

@@ -93,7 +93,7 @@ struct Rig {
         QTest::keyClicks(main()->focusWidget(), text);
         return click("cmdControleer");
     }
-    QString rightAnswer() const { return main()->series().grid().txtKwolte; }
+    QString rightAnswer() const { return main()->series().grid().count; }
     void settleDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 };
 
@@ -655,7 +655,7 @@ void TestProgram::everyJudgedExerciseGoesToTheHistory()
             QCOMPARE(rig.history.exercises.size(), 1);
     });
     QVERIFY(rig.click("cmdStarten"));
-    const QString symbol = rig.main()->series().grid().lblKwolte;
+    const QString symbol = rig.main()->series().grid().symbol;
     const QString right = rig.rightAnswer();
     QVERIFY(rig.answer(right));
     rig.dialogs.whileOpen({});
@@ -713,7 +713,7 @@ void TestProgram::startSettingsShapeTheGame()
 
     QVERIFY(rig.click("cmdStarten"));
     QCOMPARE(main->series().cellCount(), 50);
-    QVERIFY(!main->series().grid().txtOpdracht2.isEmpty());  // a letter
+    QVERIFY(main->series().grid().symbol.at(0).isLetter());
     QVERIFY(!main->series().countdownRunning());
     QVERIFY(rig.answer(rig.rightAnswer()));
     QVERIFY(rig.sounds.played.isEmpty());

@@ -230,7 +230,7 @@ void TestZoomed::startPictureIsWholeAfterNogEens()
     QVERIFY(clickNamed(&window, "cmdStarten"));
     for (int k = 0; k < Series::Length; ++k) {
         QCoreApplication::processEvents();
-        QTest::keyClicks(window.focusWidget(), window.series().grid().txtKwolte);
+        QTest::keyClicks(window.focusWidget(), window.series().grid().count);
         QVERIFY(clickNamed(&window, "cmdControleer"));
     }
     QCoreApplication::processEvents();

@@ -47,9 +47,9 @@ void TestExercise::gridProperties()
     for (int run = 0; run < 500; ++run) {
         const Grid g = GridBuilder::build(random, Symbols(symbols), cells);
         QCOMPARE(g.cells.size(), cells);
-        QCOMPARE(g.cells.first(), g.lblKwolte);
-        QVERIFY(g.txtKwolte.toInt() >= 1);
-        QCOMPARE(g.txtKwolte, QString::number(g.cells.count(g.lblKwolte)));
+        QCOMPARE(g.cells.first(), g.symbol);
+        QVERIFY(g.count.toInt() >= 1);
+        QCOMPARE(g.count, QString::number(g.cells.count(g.symbol)));
         for (const QString& c : g.cells) {
             QCOMPARE(c.size(), 1);
             QVERIFY2(!forbidden.contains(c), qPrintable(c));
@@ -57,10 +57,9 @@ void TestExercise::gridProperties()
                 QVERIFY(c >= QLatin1String("1") && c <= QLatin1String("9"));
         }
         if (Symbols(symbols) == Symbols::Letters) {
-            QCOMPARE(g.txtOpdracht2, g.lblKwolte);
-            QCOMPARE(GridBuilder::letter(g.txtOpdracht.toInt()), g.lblKwolte);
+            QCOMPARE(GridBuilder::letter(g.target), g.symbol);
         } else {
-            QCOMPARE(g.txtOpdracht, g.lblKwolte);
+            QCOMPARE(QString::number(g.target), g.symbol);
         }
     }
 }
@@ -70,11 +69,10 @@ void TestExercise::gridRestartsUntilCellZeroMatches()
     // draw(9): 0.0 gives 1, 0.5 gives 5, 0.99 gives 9.
     FixedRandom random({0.0, 0.5, /* restart */ 0.5, 0.5, 0.99, 0.5, 0.0});
     const Grid g = GridBuilder::build(random, Symbols::Digits, 5);
-    QCOMPARE(g.attempts, 2);
-    QCOMPARE(g.lblKwolte, QStringLiteral("5"));
+    QCOMPARE(g.symbol, QStringLiteral("5"));
     QCOMPARE(g.cells, QStringList({"5", "9", "5", "1", "1"}));
-    QCOMPARE(g.txtKwolte, QStringLiteral("2"));
-    // A reseed before every draw: two targets and 1 + 5 cells.
+    QCOMPARE(g.count, QStringLiteral("2"));
+    // Begun twice, with a reseed before every draw: two targets and 1 + 5 cells.
     QCOMPARE(random.reseeds, 8);
 }
 
@@ -162,16 +160,16 @@ void TestExercise::countdown()
         // The tick that fills the bar empties it again and calls time.
         QCOMPARE(c.tick(), Countdown::Tick::TimeUp);
         QCOMPARE(c.value(), 0);
-        QCOMPARE(c.intTijd(), std::optional<int>(1));
     }
+    // Left running, it counts again from the first second.
+    QCOMPARE(c.tick(), Countdown::Tick::Counting);
+    QCOMPARE(c.value(), 1);
 }
 
 void TestExercise::countdownStartsEmpty()
 {
     Countdown c;
-    QVERIFY(!c.intTijd());
     c.setUp(7, false);  // without the time limit only the maximum changes
-    QVERIFY(!c.intTijd());
     QCOMPARE(c.max(), 7);
     QCOMPARE(c.tick(), Countdown::Tick::Counting);
     QCOMPARE(c.value(), 1);

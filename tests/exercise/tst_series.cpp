@@ -70,14 +70,25 @@ void TestSeries::wholeSeries()
     FixedRandom random({0.0});
     Settings settings{Symbols(symbols), cells50, timed, true};
     Series series(random, settings);
+    // The window follows the phase and the score as they are signalled.
+    QSignalSpy phases(&series, &Series::phaseChanged);
+    QSignalSpy scores(&series, &Series::scoreChanged);
+    const auto phaseSaid = [&] { return phases.isEmpty() ? -1 : phases.takeFirst().at(0).toInt(); };
+    const auto scoreSaid = [&] {
+        return scores.isEmpty() ? QPoint(-1, -1) : QPoint(scores.last().at(0).toInt(), scores.last().at(1).toInt());
+    };
     series.reset();
+    QCOMPARE(phaseSaid(), int(Series::Phase::StartScreen));
+    QCOMPARE(scoreSaid(), QPoint(0, 0));
     int sneeuw = series.sneeuw();
     for (int k = 1; k <= Series::Length; ++k) {
         const Grid& grid = series.nextExercise();
+        QCOMPARE(phaseSaid(), int(Series::Phase::Exercise));
+        QCOMPARE(series.phase(), Series::Phase::Exercise);
         sneeuw = sneeuw % 9 + 1;
         QCOMPARE(series.sneeuw(), sneeuw);
         QCOMPARE(grid.cells.size(), cells50 ? 50 : 25);
-        QCOMPARE(grid.lblKwolte, symbols == int(Symbols::Digits) ? QStringLiteral("1") : QStringLiteral("a"));
+        QCOMPARE(grid.symbol, symbols == int(Symbols::Digits) ? QStringLiteral("1") : QStringLiteral("a"));
         QCOMPARE(series.countdownRunning(), timed);
         // Counts of ten and more are answered with two digits.
         const Verdict v = series.check(answer, CheckCause::Button);
@@ -89,9 +100,17 @@ void TestSeries::wholeSeries()
         QCOMPARE(series.judged(), k);
         QCOMPARE(v.lastOfSeries, k == Series::Length);
         QVERIFY(!series.countdownRunning());
+        QCOMPARE(phaseSaid(), int(Series::Phase::Verdict));
+        QCOMPARE(scoreSaid(), QPoint(k * points, k));
+        // Only the last verdict, once seen, ends the series.
+        series.finish();
+        QCOMPARE(phaseSaid(), k == Series::Length ? int(Series::Phase::Done) : -1);
     }
     QVERIFY(series.done());
+    QCOMPARE(series.phase(), Series::Phase::Done);
     series.reset();
+    QCOMPARE(phaseSaid(), int(Series::Phase::StartScreen));
+    QCOMPARE(scoreSaid(), QPoint(0, 0));
     QCOMPARE(series.score(), 0);
     QCOMPARE(series.judged(), 0);
 }
@@ -152,7 +171,7 @@ void TestSeries::liveSettingsAtTheirMoment()
     settings.timed = false;  // the timed bonus is read at the check
     QCOMPARE(series.check(QStringLiteral("25"), CheckCause::Button).points, 1);
     settings.symbols = Symbols::Letters;  // the symbols at the next grid
-    QCOMPARE(series.nextExercise().lblKwolte, QStringLiteral("a"));
+    QCOMPARE(series.nextExercise().symbol, QStringLiteral("a"));
     QVERIFY(!series.countdownRunning());
 }
 

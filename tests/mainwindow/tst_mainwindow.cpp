@@ -7,6 +7,7 @@
 #include "FixedRandom.h"
 #include "ImageBox.h"
 #include "MainWindow.h"
+#include "Pictures.h"
 #include "RandomSource.h"
 #include "RecordingDialogs.h"
 #include "RecordingSounds.h"
@@ -86,7 +87,7 @@ struct Rig {
         QVERIFY(focus);
         QTest::keyClicks(focus, text);
     }
-    QString rightAnswer() const { return series().grid().txtKwolte; }
+    QString rightAnswer() const { return series().grid().count; }
     QString wrongAnswer() const { return rightAnswer() == "1" ? "2" : "1"; }
     [[nodiscard]] bool answer(const QString& text) const
     {
@@ -99,6 +100,13 @@ struct Rig {
     }
     void tick() { window->series().countdownTick(); }
 };
+
+// The right or wrong mark as the window reads it and shows it.
+QImage markPicture(const char* name)
+{
+    return QPixmap::fromImage(readSharpestPicture(QStringLiteral(":/assets/%1.png").arg(QLatin1String(name))))
+        .toImage();
+}
 
 } // namespace
 
@@ -127,6 +135,7 @@ private Q_SLOTS:
     void enterPressesJuist();
     void focusNeverEntersTheGrid();
     void keyboardOnlySeries();
+    void wrongAnswerMarksTheCells_data();
     void wrongAnswerMarksTheCells();
     void settingsStopTheCountdown();
     void levelSwitchWaitsForLoad();
@@ -219,7 +228,6 @@ void TestMainWindow::designTexts()
     QCOMPARE(rig.c("imgMuziek2")->toolTip(), QStringLiteral("ACHTERGRONDMUZIEK : maak je keuze"));
     QCOMPARE(rig.c("imgInfo")->toolTip(), QStringLiteral("Over ZELMOT"));
     QCOMPARE(rig.c<QLineEdit>("txtAntwoord")->maxLength(), 2);  // counts reach 50
-    QCOMPARE(rig.c<QLineEdit>("txtKwolteOef")->text(), QStringLiteral("10"));
     QCOMPARE(rig.window->windowTitle(), QStringLiteral("- "));
     const QFont f = rig.cell(3)->font();
     QVERIFY(f.bold());
@@ -237,7 +245,6 @@ void TestMainWindow::designTexts()
         QVERIFY(button->focusPolicy() & Qt::TabFocus);
     }
     QCOMPARE(rig.c<QLabel>("lblOpdracht3")->buddy(), rig.c("txtAntwoord"));
-    QCOMPARE(rig.c<ImageBox>("imgGoed")->picture().size(), QSize(32, 32));
 }
 
 void TestMainWindow::stacking()
@@ -263,7 +270,6 @@ void TestMainWindow::loadShowsStartScreen()
     QVERIFY(!rig.c("img02")->isVisible());
     QVERIFY(!rig.c("img03")->isVisible());
     QVERIFY(rig.window->tmrTitel().isActive());
-    QCOMPARE(rig.c<QLineEdit>("txtAnimGif")->text(), "Beeld" + QString(QDir::separator()) + "sneeuwman.gif");
     QCOMPARE(rig.window->animGif().memberCount(), 2);
     QVERIFY(rig.window->animGif().timer().isActive());
     QVERIFY(rig.dialogs.boxes().isEmpty());
@@ -316,7 +322,8 @@ void TestMainWindow::startShowsFirstExercise()
     QCOMPARE(rig.c("img03")->isVisible(), cells == 25);
     QVERIFY(rig.c("img02")->isVisible());
     const QString target = rig.c<QLabel>("lblKwolte")->text();
-    QCOMPARE(target, options.contains("opt2") ? rig.series().grid().txtOpdracht2 : rig.series().grid().txtOpdracht);
+    const int number = rig.series().grid().target;
+    QCOMPARE(target, options.contains("opt2") ? GridBuilder::letter(number) : QString::number(number));
     QCOMPARE(rig.cell(0)->text(), target);
     int count = 0;
     for (int i = 0; i < 50; ++i) {
@@ -363,7 +370,9 @@ void TestMainWindow::rightAnswerPoints()
     QCOMPARE(box.title, QStringLiteral("PRIMA !"));
     QCOMPARE(box.icon, BoxIcon::Information);
     QCOMPARE(box.text, QStringLiteral("Je hebt het KWOLTE JUIST ingetikt.\n\nProbeer het volgende KWOLTE eens te vinden."));
-    QCOMPARE(rig.c<ImageBox>("imgControle")->picture().cacheKey(), rig.c<ImageBox>("imgGoed")->picture().cacheKey());
+    const QPixmap shown = rig.c<ImageBox>("imgControle")->picture();
+    QCOMPARE(shown.size(), QSize(32, 32));
+    QCOMPARE(shown.toImage(), markPicture("goed"));
 }
 
 void TestMainWindow::wrongAnswerMessage_data()
@@ -398,7 +407,7 @@ void TestMainWindow::wrongAnswerMessage()
     QCOMPARE(box.text, expected);
     const QPixmap shown = rig.c<ImageBox>("imgControle")->picture();
     QCOMPARE(shown.size(), QSize(32, 32));
-    QCOMPARE(shown.cacheKey(), rig.c<ImageBox>("imgFout")->picture().cacheKey());
+    QCOMPARE(shown.toImage(), markPicture("fout"));
 }
 
 void TestMainWindow::timeUpWithEmptyBoxIsWrong()
@@ -568,17 +577,37 @@ void TestMainWindow::keyboardOnlySeries()
     QCOMPARE(rig.window->focusWidget(), rig.c("cmdStarten"));
 }
 
+void TestMainWindow::wrongAnswerMarksTheCells_data()
+{
+    // With digits the target's number and its symbol are the same text; with
+    // letters they are not, and 50 cells reach past the first 25.
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("cells");
+    QTest::newRow("digits, 25") << QStringList{"opt1", "opt3"} << 25;
+    QTest::newRow("digits, 50") << QStringList{"opt1", "opt4"} << 50;
+    QTest::newRow("letters, 25") << QStringList{"opt2", "opt3"} << 25;
+    QTest::newRow("letters, 50") << QStringList{"opt2", "opt4"} << 50;
+}
+
 void TestMainWindow::wrongAnswerMarksTheCells()
 {
+    QFETCH(QStringList, options);
+    QFETCH(int, cells);
     Rig rig;
-    QVERIFY(rig.settle({"opt6"}));
+    QVERIFY(rig.click("imgInstellen"));
+    for (const QString& o : std::as_const(options) + QStringList{"opt6", "cmdInstellen"})
+        QVERIFY(rig.click(qPrintable(o)));
     QVERIFY(rig.click("cmdStarten"));
-    const Grid grid = rig.series().grid();
+    // The cells that show the symbol the question shows, as the child sees them.
+    const QString symbol = rig.c<QLabel>("lblKwolte")->text();
+    QVERIFY(!symbol.isEmpty());
     QList<QRect> expected;
-    for (int i = 0; i < 25; ++i) {
-        if (grid.cells.at(i) == grid.lblKwolte)
+    for (int i = 0; i < 50; ++i) {
+        QCOMPARE(rig.cell(i)->isVisible(), i < cells);
+        if (rig.cell(i)->isVisible() && rig.cell(i)->text() == symbol)
             expected << rig.cell(i)->geometry();
     }
+    QCOMPARE(int(expected.size()), rig.series().grid().count.toInt());
     QList<QRect> whileOpen;
     bool visibleWhileOpen = false;
     rig.dialogs.whileOpen([&] {
@@ -590,7 +619,6 @@ void TestMainWindow::wrongAnswerMarksTheCells()
     QVERIFY(rig.answer(rig.wrongAnswer()));
     QCOMPARE(whileOpen, expected);
     QVERIFY(visibleWhileOpen);
-    QCOMPARE(int(expected.size()), rig.c<QLabel>("lblKwolte")->text().isEmpty() ? 0 : grid.txtKwolte.toInt());
     QVERIFY(!rig.window->cellMarks().isVisible());  // gone with the next exercise
     whileOpen.clear();
     QVERIFY(rig.answer(rig.rightAnswer()));

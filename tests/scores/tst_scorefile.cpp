@@ -560,13 +560,9 @@ void ScoreFileTest::keeperFirstAnswer()
     ScoreKeeper keeper(store);
     const QString blank = QString(25, QLatin1Char(' ')) + "  0    0";
 
-    // The answer check's order, on a first right answer worth 1 point.
-    QString strNaam;
+    // A first right answer worth 1 point, by a player who gave no name.
     QCOMPARE(keeper.toonScores().at(0), "1. " + blank);
-    keeper.voegScoreToe(strNaam, 1, 1);
-    keeper.bewaarScores();
-    const QStringList lines = keeper.toonScores();
-    QCOMPARE(strNaam, QStringLiteral("vriendje"));
+    const QStringList lines = keeper.recordCheck(QString(), 1, 1);
     QCOMPARE(lines.at(0), "1. vriendje" + QString(17, ' ') + "  1    1");
     QCOMPARE(lines.at(9), "10." + blank);
     QCOMPARE(readFile(f.appFile()), "\"vriendje\",1,1\r\n" + EmptyLine.repeated(9));
@@ -575,8 +571,8 @@ void ScoreFileTest::keeperFirstAnswer()
     QVERIFY(writeFile(f.appFile(), tenRecords()));
     keeper.toonScores();
     QVERIFY(QFile::remove(f.appFile()));
-    keeper.voegScoreToe(strNaam, 20, 2);
-    keeper.bewaarScores();
+    keeper.startSeries();
+    keeper.recordCheck(QString(), 20, 2);
     QCOMPARE(readFile(f.appFile()), tenRecords());
 }
 
@@ -592,7 +588,7 @@ void ScoreFileTest::keeperFourRecords()
     QCOMPARE(lines.size(), 10);
     QCOMPARE(lines.at(3), "4. D" + QString(24, ' ') + "  2    2");
     QCOMPARE(lines.at(4), "5. " + QString(25, ' ') + "  0    0");
-    keeper.bewaarScores();
+    keeper.recordCheck(QStringLiteral("E"), 0, 1);  // no points: nothing enters, the file is written back
     QCOMPARE(readFile(f.appFile()), four + EmptyLine.repeated(6));
 }
 

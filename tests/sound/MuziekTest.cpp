@@ -3,7 +3,6 @@
 #include "RecordingPlayer.h"
 
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QtTest>
 
 using namespace kwolte;
@@ -134,7 +133,6 @@ void MuziekTest::okWithoutChoosingPlaysTuneSeven()
 {
     QStringList log;
     MusicHostWindow window(Paths, std::make_unique<RecordingPlayer>(log));
-    QCOMPARE(window.findChild<QLineEdit*>("txtMuziek")->text(), QStringLiteral("7"));
     log.clear();
 
     window.kiesMuziek();
@@ -150,7 +148,6 @@ void MuziekTest::choosingChangesNothingUntilOk()
 
     window.setChosenTune("6");
     QVERIFY(log.isEmpty());
-    QCOMPARE(window.findChild<QLineEdit*>("txtMuziek")->text(), QStringLiteral("6"));
 
     window.kiesMuziek();
     QCOMPARE(log, (QStringList{"stop", tune("singingrain.mid"), "count 20", "play"}));

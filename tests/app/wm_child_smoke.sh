@@ -37,13 +37,8 @@ stop() {
 }
 trap stop EXIT
 
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-for _ in $(seq 1 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "openbox did not start" >&2; exit 1; }
+. "$(dirname "$0")/openbox.sh"
+start_openbox || exit 1
 
 cp -r "$app_dir"/. "$work"/
 rm -f "$work/Data/scores1.dat"

@@ -18,17 +18,7 @@ if [ -z "${KWOLTE_ATSPI_INNER:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- bash "$0" "$@"
 fi
 
-work=$(mktemp -d)
-pid=
-end_program() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-    kill -TERM "$pid" 2>/dev/null || true
-    for _ in $(seq 1 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap end_program EXIT
+. "$(dirname "$0")/ended_on_exit.sh"
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 view() { /usr/bin/python3 "$here/atspi_view.py" "$@" || fail "atspi_view.py $*"; }

@@ -20,22 +20,15 @@ if [ -z "${KWOLTE_WM_CHILD_SMOKE_INNER:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 
-pid=""
-wm=""
-work=$(mktemp -d)
+. "$(dirname "$0")/ended_on_exit.sh"
 failures=0
-stop() {
+show_trace() {
   if [ "$failures" -ne 0 ] && [ -f "$work/trace.log" ]; then
     echo "--- trace" >&2
     cat "$work/trace.log" >&2
   fi
-  # TERM first, then KILL for whatever is left.
-  for p in $pid $wm; do kill "$p" 2>/dev/null || true; done
-  sleep 0.5
-  for p in $pid $wm; do kill -9 "$p" 2>/dev/null || true; done
-  rm -rf "$work"
 }
-trap stop EXIT
+on_end=show_trace
 
 . "$(dirname "$0")/openbox.sh"
 start_openbox || exit 1

@@ -64,7 +64,7 @@ struct Rig {
     QLabel* cell(int i) const { return c<QLabel>(qPrintable(QStringLiteral("txtTeken%1").arg(i))); }
     QWidget* pad() const { return c("numberPad"); }
     QLineEdit* answerBox() const { return c<QLineEdit>("txtAntwoord"); }
-    QString rightAnswer() const { return window->series().grid().txtKwolte; }
+    QString rightAnswer() const { return window->series().grid().count; }
     const CellDots& dots() const { return window->cellDots(); }
 
     // A finger down and up on the widget, where nothing else lies over it.

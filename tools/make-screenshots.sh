@@ -4,6 +4,8 @@
 # program as it is:
 #   game.png    the game filling the screen, the first exercise on it
 #   marked.png  after a wrong answer: the box open, the cells to count marked
+#   pad.png     the number pad over the big picture (--pad=on), a few cells
+#               dotted by clicks and an answer typed on the pad
 #   parents.png kwolte --parents on the test history (three children over four
 #               weeks, tests/support/HistoryFixture.h), Anna's points chosen
 #
@@ -66,6 +68,31 @@ import -window root "$out/marked.png"
 xdotool windowfocus --sync "$box" key Return
 kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
 
+# The number pad, zoomed as the game fills this screen unless told otherwise;
+# where its keys are is read from the trace.
+zoom=1.85
+for option in "$@"; do case $option in --zoom=*) zoom=${option#--zoom=} ;; esac; done
+SDL_AUDIODRIVER=dummy QT_LOGGING_RULES="kwolte.*.debug=true" QT_MESSAGE_PATTERN="%{message}" \
+  "$scratch/app/kwolte" --speech=off --pad=on --zoom="$zoom" "$@" 2>"$trace" &
+pid=$!
+name=$(wait_for "the name question" own_window 'JE NAAM IS \.\.\.')
+xdotool windowfocus --sync "$name" type --delay 20 'Noor'
+xdotool key Return
+wait_for "the focus on Starten" in_trace 'focus cmdStarten' >/dev/null
+main=$(xdotool getactivewindow)
+sleep 0.5
+xdotool key space
+read -r _ _ left top side gap < <(wait_for "the pad" in_trace 'pad shown .*')
+sleep 0.5
+for cell in "36 275" "84 275" "132 323" "36 371"; do  # the middles of four cells
+  click_design "$main" $cell "$zoom"
+  sleep 0.2
+done
+click_design "$main" $(( left + gap + 2 * (side + gap) + side / 2 )) $(( top + gap + side / 2 )) "$zoom"  # 3
+sleep 0.8
+import -window root "$out/pad.png"
+kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+
 # The parents' window on the test history alone, in Belgian time as the tests
 # read it.
 rm -f "$scratch/app/Data/kwolte.sqlite"*
@@ -78,4 +105,4 @@ xdotool windowfocus --sync "$parents" key Home  # the list has the focus: its fi
 wait_for "Anna's history" in_trace 'child Anna: .*' >/dev/null
 sleep 0.8
 import -frame -window "$parents" "$out/parents.png"
-echo "Screenshots written: $out/game.png $out/marked.png $out/parents.png"
+echo "Screenshots written: $out/game.png $out/marked.png $out/pad.png $out/parents.png"

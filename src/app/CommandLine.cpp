@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "PadChoice.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -36,6 +38,14 @@ bool takeZoom(const QString& value, Options& options)
     return zoom.has_value();
 }
 
+bool takePad(const QString& value, Options& options)
+{
+    const std::optional<PadChoice> pad = parsePadChoice(value);
+    if (pad)
+        options.pad = pad;
+    return pad.has_value();
+}
+
 } // namespace
 
 const QList<CommandLineOption>& commandLineOptions()
@@ -52,6 +62,10 @@ const QList<CommandLineOption>& commandLineOptions()
          QStringLiteral("vult het scherm (auto, ook met KWOLTE_ZOOM) of vergroot met een vaste factor;"
                         " 1 is de oorspronkelijke grootte"),
          "KWOLTE_ZOOM", takeZoom},
+        {QStringLiteral("pad"), QString(), QStringLiteral("on|off|auto"),
+         QStringLiteral("toont de cijfertoetsen op het scherm (on), nooit (off) of bij een aanraakscherm"
+                        " (auto, ook met KWOLTE_PAD)"),
+         "KWOLTE_PAD", takePad},
     };
     return options;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PadChoice.h"
 #include "ZoomOption.h"
 
 #include <QList>
@@ -16,6 +17,7 @@ struct Options {
     bool parents = false;        // the parents' window instead of the game
     std::optional<bool> speech;  // unset: the start settings decide
     Zoom zoom;                   // fill the screen unless told otherwise
+    std::optional<PadChoice> pad;  // unset: the start settings decide
 };
 
 // One option of the command line: a row of the table --help lists. An option

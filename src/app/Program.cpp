@@ -11,6 +11,7 @@
 #include "MainWindowLayout.h"
 #include "MediaPlayer.h"
 #include "MusicHostWindow.h"
+#include "NumberPad.h"
 #include "ScoreKeeper.h"
 #include "ScoreStore.h"
 #include "SoundEffects.h"
@@ -73,6 +74,7 @@ Program::~Program() = default;
 MainWindow* Program::makeMainWindow()
 {
     auto* w = new MainWindow(m_s.paths, m_s.dialogs, m_s.random, m_s.sounds, m_s.speaker, m_s.start.game);
+    w->numberPad().setChoice(m_s.start.pad);
     connect(w, &MainWindow::imgInfoClicked, this, &Program::showAgreement);
     connect(w, &MainWindow::imgHelpClicked, this, &Program::showHelp);
     connect(w, &MainWindow::imgSluitenClicked, this, &Program::exitSequence);

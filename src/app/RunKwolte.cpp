@@ -52,7 +52,8 @@ int runKwolte(KwolteApplication& app, const Options& options, const AppPaths& pa
     applyZoom(options.zoom);
     traceFocus();
 
-    const StartSettings start = StartSettings::read(StartSettings::defaultFile());
+    StartSettings start = StartSettings::read(StartSettings::defaultFile());
+    start.pad = options.pad.value_or(start.pad);
     LazyAudio audio(moduleFolder);  // loaded when the music starts, after the intro is up
     LazySpeaker speaker(audio, options.speech.value_or(start.voice));
     // Beside the top ten; opened on its own thread with the first exercise.

@@ -52,6 +52,7 @@ StartSettings StartSettings::read(const QString& file)
     result.game.sounds = choice(s, "sounds", Yes, No, d.game.sounds);
     result.music = choice(s, "music", Yes, No, d.music);
     result.voice = choice(s, "voice", Yes, No, d.voice);
+    result.pad = parsePadChoice(s.value(QStringLiteral("pad")).toString().trimmed().toLower()).value_or(d.pad);
     return result;
 }
 
@@ -68,6 +69,7 @@ bool StartSettings::write(const QString& file) const
     s.setValue(QStringLiteral("sounds"), game.sounds ? Yes : No);
     s.setValue(QStringLiteral("music"), music ? Yes : No);
     s.setValue(QStringLiteral("voice"), voice ? Yes : No);
+    s.setValue(QStringLiteral("pad"), padChoiceName(pad));
     s.endGroup();
     s.sync();
     return s.status() == QSettings::NoError;

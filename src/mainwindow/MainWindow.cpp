@@ -3,6 +3,7 @@
 #include "AccessibleControls.h"
 #include "AnimGif.h"
 #include "AnswerTexts.h"
+#include "CellDots.h"
 #include "CellMarks.h"
 #include "ClickableLabel.h"
 #include "DesktopClose.h"
@@ -12,6 +13,7 @@
 #include "LaadGeluid.h"
 #include "MainWindowLayout.h"
 #include "MusicPanel.h"
+#include "NumberPad.h"
 #include "SettingsPanel.h"
 #include "SoundEffects.h"
 #include "Speaker.h"
@@ -19,6 +21,7 @@
 #include "SpokenTexts.h"
 #include "Stage.h"
 #include "TickGuard.h"
+#include "TouchHalo.h"
 #include "Twips.h"
 
 #include <QLabel>
@@ -57,6 +60,7 @@ MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& ra
     m_img02 = control<ImageBox>("img02");
     m_img03 = control<ImageBox>("img03");
     m_imgControle = control<ImageBox>("imgControle");
+    m_pad = new NumberPad(m_txtAntwoord, m_cmdControleer, m_img02->geometry(), m_stage);
     // Read-only and never in the keyboard's way; framed as the design's text
     // boxes are.
     const QString cellLook = QStringLiteral("QLabel { background-color: %1; color: %2; border: 1px solid #a0a0a0;"
@@ -73,6 +77,8 @@ MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& ra
     // that opens over the grid.
     m_marks = new CellMarks(m_stage);
     m_marks->stackUnder(control("fraInstellen4"));
+    m_dots = new CellDots(QList<QLabel*>(std::begin(m_txtTeken), std::end(m_txtTeken)), m_stage);
+    m_dots->stackUnder(m_marks);
 
     m_prgBar1->setRange(0, 7);
     m_prgBar1->setValue(0);
@@ -90,6 +96,10 @@ MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& ra
     loadDesignPictures();
     m_settingsPanel = new SettingsPanel(m_c, m_settings, m_speaker, start, this);
     m_musicPanel = new MusicPanel(m_c, this);
+    QList<QAbstractButton*> icons;  // a finger a little beside an icon still presses it
+    for (const auto& icon : L::iconPictures())
+        icons << control<QAbstractButton>(icon.first);
+    new TouchHalo(icons, control("shp1")->geometry().adjusted(-16, -8, 16, 8), m_stage);
     connectControls();
     m_animGif = std::make_unique<AnimGif>(control<ImageBox>("imgAnimGif0"), m_dialogs, AnimGif::pendingEventsPump());
     m_animGif->setFrameFilePlaces({QString(), {m_paths.appPath}, QString()});  // never beside the program's data
@@ -198,6 +208,7 @@ void MainWindow::followPhase(Series::Phase phase)
         // child's typing away from the answer box.)
         m_cmdControleer->hide();
         m_cmdControleer->setEnabled(false);
+        m_pad->setWaiting(false);
         setFocus();
         m_txtAntwoord->setEnabled(false);
         break;
@@ -220,6 +231,8 @@ void MainWindow::verbergOefening()
     m_imgControle->hide();
     m_prgBar1->hide();
     m_marks->clear();
+    m_dots->clear();
+    m_pad->setWaiting(false);
     for (QLabel* cell : m_txtTeken)
         cell->hide();
     showControls({"lblOpdracht", "lblOpdracht2", "lblOpdracht3", "lblKwolte"}, false);
@@ -263,6 +276,7 @@ void MainWindow::showExercise()
     m_txtAntwoord->clear();
     m_imgControle->hide();
     m_marks->clear();
+    m_dots->clear();
 
     const Grid& grid = m_series.grid();
     m_img02->setPicture(picture(QStringLiteral("sneeuw%1.jpg").arg(m_series.sneeuw())));
@@ -287,6 +301,7 @@ void MainWindow::showExercise()
 
     m_txtAntwoord->setEnabled(true);
     m_txtAntwoord->setFocus();
+    m_pad->setWaiting(true);
 }
 
 // For children who cannot read yet; only with the sounds on. A new question

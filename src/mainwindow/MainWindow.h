@@ -20,10 +20,12 @@ class QPushButton;
 namespace kwolte {
 
 class AnimGif;
+class CellDots;
 class CellMarks;
 class Dialogs;
 class ImageBox;
 class MusicPanel;
+class NumberPad;
 class RandomSource;
 class SettingsPanel;
 class Stage;
@@ -55,6 +57,8 @@ public:
     Series& series() { return m_series; }
     const Settings& settings() const { return m_settings; }
     const CellMarks& cellMarks() const { return *m_marks; }
+    const CellDots& cellDots() const { return *m_dots; }
+    NumberPad& numberPad() { return *m_pad; }
     AnimGif& animGif() { return *m_animGif; }
     QTimer& tmrTitel() { return m_tmrTitel; }
     void tmrTitelTick();
@@ -122,6 +126,8 @@ private:
     CellMarks* m_marks;
     SettingsPanel* m_settingsPanel = nullptr;
     MusicPanel* m_musicPanel = nullptr;
+    CellDots* m_dots;   // the child's own counting help
+    NumberPad* m_pad;   // answering with a finger
 
     Marquee m_marquee;
     QPixmap m_rightMark;  // the design's imgGoed and imgFout

@@ -67,6 +67,12 @@ StartSettingsPage::StartSettingsPage(const QString& file, QWidget* parent)
     m_sounds = check(onOff, "startSounds", QStringLiteral("geluiden"));
     m_music = check(onOff, "startMusic", QStringLiteral("muziek"));
     m_voice = check(onOff, "startVoice", QStringLiteral("de vraag voorlezen"));
+    auto* padBox = new QGroupBox(QStringLiteral("cijfers intikken op het scherm ?"), this);
+    m_padAuto = option(padBox, "startPadAuto", QStringLiteral("vanzelf, bij een aanraakscherm"));
+    m_padOn = option(padBox, "startPadOn", QStringLiteral("altijd"));
+    m_padOff = option(padBox, "startPadOff", QStringLiteral("nooit"));
+    for (QRadioButton* o : {m_padAuto, m_padOn, m_padOff})
+        o->setAccessibleName(padBox->title() + QLatin1Char(' ') + o->text());
     m_status = new QLabel(this);
 
     auto* grid = new QGridLayout;
@@ -77,6 +83,11 @@ StartSettingsPage::StartSettingsPage(const QString& file, QWidget* parent)
     for (QCheckBox* c : {m_sounds, m_music, m_voice})
         column->addWidget(c);
     grid->addWidget(onOff, 1, 1);
+    auto* padRow = new QHBoxLayout(padBox);
+    for (QRadioButton* o : {m_padAuto, m_padOn, m_padOff})
+        padRow->addWidget(o);
+    padRow->addStretch();
+    grid->addWidget(padBox, 2, 0, 1, 2);
 
     auto* defaults = new QPushButton(QStringLiteral("Stan&daard herstellen"), this);
     defaults->setObjectName(QStringLiteral("startDefaults"));
@@ -98,7 +109,8 @@ StartSettingsPage::StartSettingsPage(const QString& file, QWidget* parent)
     display(StartSettings::read(m_file));
     m_status->setText(QStringLiteral("Het spel leest dit bij het starten uit %1.").arg(QDir::toNativeSeparators(m_file)));
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{m_timed, m_untimed, m_cells25, m_cells50,
-                                                                      m_digits, m_letters, m_sounds, m_music, m_voice})
+                                                                      m_digits, m_letters, m_sounds, m_music, m_voice,
+                                                                      m_padAuto, m_padOn, m_padOff})
         connect(b, &QAbstractButton::toggled, this, &StartSettingsPage::save);
     connect(defaults, &QPushButton::clicked, this, [this] {
         display(StartSettings());
@@ -115,6 +127,7 @@ StartSettings StartSettingsPage::chosen() const
     s.game.sounds = m_sounds->isChecked();
     s.music = m_music->isChecked();
     s.voice = m_voice->isChecked();
+    s.pad = m_padOn->isChecked() ? PadChoice::On : m_padOff->isChecked() ? PadChoice::Off : PadChoice::Auto;
     return s;
 }
 
@@ -127,6 +140,7 @@ void StartSettingsPage::display(const StartSettings& s)
     m_sounds->setChecked(s.game.sounds);
     m_music->setChecked(s.music);
     m_voice->setChecked(s.voice);
+    (s.pad == PadChoice::On ? m_padOn : s.pad == PadChoice::Off ? m_padOff : m_padAuto)->setChecked(true);
     m_showing = false;
 }
 

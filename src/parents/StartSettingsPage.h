@@ -12,7 +12,7 @@ class QRadioButton;
 namespace kwolte {
 
 // "Bij het starten": the settings the game starts with, as the game's own
-// panels name them, and the music and the voice. Every change is written to
+// panels name them, the music, the voice and the number pad. Every change is written to
 // the settings file at once; a new game reads it when it starts.
 class StartSettingsPage : public QWidget {
     Q_OBJECT
@@ -35,6 +35,9 @@ private:
     QCheckBox* m_sounds = nullptr;
     QCheckBox* m_music = nullptr;
     QCheckBox* m_voice = nullptr;
+    QRadioButton* m_padAuto = nullptr;
+    QRadioButton* m_padOn = nullptr;
+    QRadioButton* m_padOff = nullptr;
     QLabel* m_status = nullptr;
     bool m_showing = false;
 };

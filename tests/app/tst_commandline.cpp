@@ -16,6 +16,8 @@ private Q_SLOTS:
     void parse();
     void options_data();
     void options();
+    void padOption_data();
+    void padOption();
     void helpListsEveryOption();
     void answersWithoutADisplay_data();
     void answersWithoutADisplay();
@@ -44,6 +46,10 @@ void TestCommandLine::parse_data()
     QTest::newRow("a zoom that is no number") << QStringList{"--zoom=groot"} << Action::Error;
     QTest::newRow("a zoom smaller than the design") << QStringList{"--zoom=0.5"} << Action::Error;
     QTest::newRow("a zoom without its value") << QStringList{"--zoom"} << Action::Error;
+    QTest::newRow("the pad always") << QStringList{"--pad=on"} << Action::Run;
+    QTest::newRow("the pad by itself") << QStringList{"--pad=auto"} << Action::Run;
+    QTest::newRow("a pad in Dutch") << QStringList{"--pad=aan"} << Action::Error;
+    QTest::newRow("a pad without its value") << QStringList{"--pad"} << Action::Error;
     QTest::newRow("speech off") << QStringList{"--speech=off"} << Action::Run;
     QTest::newRow("speech on") << QStringList{"--speech=on"} << Action::Run;
     QTest::newRow("speech in Dutch") << QStringList{"--speech=uit"} << Action::Error;
@@ -129,6 +135,39 @@ void TestCommandLine::options()
         QVERIFY2(line.warnings.first().contains(warning), qPrintable(line.warnings.first()));
 }
 
+// --pad wins over KWOLTE_PAD; neither: the start settings decide.
+void TestCommandLine::padOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("padVariable");  // KWOLTE_PAD
+    QTest::addColumn<int>("pad");              // -1: unset, else PadChoice
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("nothing said") << QStringList{} << "" << -1 << "";
+    QTest::newRow("--pad=off") << QStringList{"--pad=off"} << "" << int(PadChoice::Off) << "";
+    QTest::newRow("--pad on, apart") << QStringList{"--pad", "on"} << "" << int(PadChoice::On) << "";
+    QTest::newRow("KWOLTE_PAD=auto") << QStringList{} << "auto" << int(PadChoice::Auto) << "";
+    QTest::newRow("the command line wins over KWOLTE_PAD")
+        << QStringList{"--pad=off"} << "on" << int(PadChoice::Off) << "";
+    QTest::newRow("KWOLTE_PAD in Dutch: ignored and said")
+        << QStringList{} << "aan" << -1 << "KWOLTE_PAD kent de waarde 'aan' niet";
+}
+
+void TestCommandLine::padOption()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, padVariable);
+    QFETCH(QString, warning);
+    QProcessEnvironment environment;
+    if (!padVariable.isEmpty())
+        environment.insert("KWOLTE_PAD", padVariable);
+    const CommandLine line = parseCommandLine(arguments, environment);
+    QCOMPARE(line.action, Action::Run);
+    QTEST(line.options.pad ? int(*line.options.pad) : -1, "pad");
+    QCOMPARE(line.warnings.size(), warning.isEmpty() ? 0 : 1);
+    if (!warning.isEmpty())
+        QVERIFY2(line.warnings.first().contains(warning), qPrintable(line.warnings.first()));
+}
+
 void TestCommandLine::helpListsEveryOption()
 {
     const QString help = helpText();
@@ -154,6 +193,7 @@ void TestCommandLine::answersWithoutADisplay_data()
                                                << "--speech kent de waarde 'foo' niet";
     QTest::newRow("an option it does not know") << QStringList{"-platform", "offscreen"} << 2 << ""
                                                  << "onbekende optie: -platform";
+    QTest::newRow("a pad it does not know") << QStringList{"--pad=soms"} << 2 << "" << "--pad=on|off|auto";
 }
 
 void TestCommandLine::answersWithoutADisplay()

@@ -14,6 +14,7 @@
 #include "HelpWindow.h"
 #include "ImageBox.h"
 #include "MainWindow.h"
+#include "NumberPad.h"
 #include "Program.h"
 #include "QtDialogs.h"
 #include "RecordingDialogs.h"
@@ -135,6 +136,7 @@ private Q_SLOTS:
     void goodbyeShowsEachPhraseWhole();
     void startPictureIsWholeAfterNogEens();
     void screenReaderPlacesAreTheScreens();
+    void numberPadStaysOnThePicture();
 };
 
 void TestZoomed::initTestCase()
@@ -301,6 +303,39 @@ void TestZoomed::screenReaderPlacesAreTheScreens()
         at = at->childAt(middle.x(), middle.y());
     QVERIFY(at);
     QCOMPARE(at->object(), cell);
+}
+
+// The number pad lies over the big picture only, whatever the zoom, with keys
+// of at least 12 mm and 48 of the screen's pixels.
+void TestZoomed::numberPadStaysOnThePicture()
+{
+    AppFolder folder;
+    QDir::setCurrent(folder.path());
+    RecordingDialogs dialogs;
+    RecordingSounds sounds;
+    RecordingSpeaker speaker;
+    ClockRandom random;
+    Settings fifty;
+    fifty.cells50 = true;
+    MainWindow window(folder.paths(), dialogs, random, sounds, speaker, fifty);
+    window.numberPad().setChoice(PadChoice::On);
+    window.showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(clickNamed(&window, "cmdStarten"));
+    QWidget* pad = window.findChild<QWidget*>("numberPad");
+    QVERIFY(pad && pad->isVisible());
+    QVERIFY(window.control("img02")->geometry().contains(pad->geometry()));
+    QStringList covered;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->parentWidget() == pad->parentWidget() && w != pad && w->isVisible() && w->objectName() != "img02"
+            && w->geometry().intersects(pad->geometry()))
+            covered << w->objectName();
+    }
+    QVERIFY2(covered.isEmpty(), qPrintable(covered.join(", ")));
+    QWidget* key = pad->findChild<QWidget*>("padKey8");
+    const double dpi = qApp->primaryScreen()->physicalDotsPerInchY();  // the glass's inch, in our pixels
+    QVERIFY2(key->height() * zoom() >= 48 && key->height() / dpi * 25.4 >= 11.99,
+             qPrintable(QStringLiteral("a key of %1 pixels at %2 dpi").arg(key->height()).arg(dpi)));
 }
 
 QTEST_MAIN(TestZoomed)

@@ -37,6 +37,13 @@ void StartSettingsTest::read_data()
     QTest::newRow("values it does not know: defaults")
         << QByteArray("[start]\ntimed=misschien\ncells=30\nsymbols=beide\nmusic=\n") << defaults;
     QTest::newRow("letter case and spaces") << QByteArray("[start]\nsymbols= Letters \ncells=50\n") << letters50;
+    StartSettings noPad;
+    noPad.pad = PadChoice::Off;
+    StartSettings pad;
+    pad.pad = PadChoice::On;
+    QTest::newRow("the number pad kept away") << QByteArray("[start]\npad=off\n") << noPad;
+    QTest::newRow("the number pad always, in capitals") << QByteArray("[start]\npad= ON\n") << pad;
+    QTest::newRow("a number pad value it does not know") << QByteArray("[start]\npad=soms\n") << defaults;
     QTest::newRow("garbage") << QByteArray("\x01\x02[[[=\xff\n") << defaults;
 }
 
@@ -61,11 +68,12 @@ void StartSettingsTest::writtenIsRead()
     StartSettings s;
     s.game = {Symbols::Letters, true, false, true};
     s.voice = false;
+    s.pad = PadChoice::Off;
     QVERIFY(s.write(path));
     QVERIFY(StartSettings::read(path) == s);
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("[start]\ncells=50\nmusic=true\nsounds=true\nsymbols=letters\ntimed=false\nvoice=false\n"));
+    QCOMPARE(f.readAll(), QByteArray("[start]\ncells=50\nmusic=true\npad=off\nsounds=true\nsymbols=letters\ntimed=false\nvoice=false\n"));
 }
 
 void StartSettingsTest::unwritablePlaceSaysSo()

@@ -1,6 +1,7 @@
 #include "AccessibleControls.h"
 #include "AnimGif.h"
 #include "AppFolder.h"
+#include "CellDots.h"
 #include "CellMarks.h"
 #include "Clicks.h"
 #include "FatalError.h"
@@ -160,6 +161,7 @@ private Q_SLOTS:
     void enterPressesTheFocusedButton();
     void focusedButtonIsFramed_data();
     void focusedButtonIsFramed();
+    void noPadWithoutATouchScreen();
 };
 
 void TestMainWindow::designPlaces_data()
@@ -1137,6 +1139,22 @@ void TestMainWindow::focusedButtonIsFramed()
     b->setFocus(Qt::TabFocusReason);
     QVERIFY(b->hasFocus());
     QVERIFY2(frameDepth() >= 3, qPrintable(QString::number(frameDepth())));
+}
+
+// A machine with a mouse and a keyboard only sees the game as it always was;
+// a click on a cell still puts a dot on it.
+void TestMainWindow::noPadWithoutATouchScreen()
+{
+    Rig rig;
+    QVERIFY(rig.click("cmdStarten"));
+    QWidget* pad = rig.window->findChild<QWidget*>("numberPad");
+    QVERIFY(pad && !pad->isVisible());
+    QVERIFY(clickControl(rig.cell(3), "txtTeken3"));
+    QVERIFY(rig.window->cellDots().isDotted(3));
+    QVERIFY(!pad->isVisible());
+    QCOMPARE(rig.window->focusWidget(), rig.c("txtAntwoord"));
+    QVERIFY(rig.answer(rig.rightAnswer()));
+    QVERIFY(!rig.window->cellDots().isDotted(3));
 }
 
 QTEST_MAIN(TestMainWindow)

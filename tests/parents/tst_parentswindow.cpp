@@ -10,6 +10,7 @@
 #include "HistoryReader.h"
 #include "KwolteApplication.h"
 #include "MainWindow.h"
+#include "NumberPad.h"
 #include "MediaPlayer.h"
 #include "ParentsWindow.h"
 #include "PointsChart.h"
@@ -396,12 +397,13 @@ void ParentsWindowTest::startSettingsWrittenThenReadByAStartedGame()
 {
     Rig rig;
     QVERIFY(rig.openTab("Bij het starten"));
-    for (const char* name : {"startUntimed", "startCells50", "startLetters", "startSounds", "startMusic"})
+    for (const char* name : {"startUntimed", "startCells50", "startLetters", "startSounds", "startMusic", "startPadOff"})
         QVERIFY2(rig.click(name), name);
     QVERIFY(rig.get<QLabel>("startStatus")->text().startsWith("Bewaard in "));
     StartSettings wanted;
     wanted.game = {Symbols::Letters, true, false, false};
     wanted.music = false;
+    wanted.pad = PadChoice::Off;
     QVERIFY(StartSettings::read(rig.settingsFile) == wanted);
     QVERIFY(bytesOf(rig.settingsFile).contains("[start]"));
 
@@ -433,6 +435,7 @@ void ParentsWindowTest::startSettingsWrittenThenReadByAStartedGame()
         QVERIFY2(main->control<QRadioButton>(option)->isChecked(), option);
     QVERIFY(!main->control<QCheckBox>("chkGeluid")->isChecked());
     QVERIFY(!music.contains("play"));
+    QCOMPARE(main->numberPad().choice(), PadChoice::Off);
     QVERIFY(clickNamed(main, "cmdStarten"));
     QCOMPARE(main->series().cellCount(), 50);
 }
@@ -443,11 +446,13 @@ void ParentsWindowTest::startSettingsBackToTheDefaults()
     QVERIFY(rig.openTab("Bij het starten"));
     QVERIFY(rig.click("startLetters"));
     QVERIFY(rig.click("startVoice"));
+    QVERIFY(rig.click("startPadOn"));
     QVERIFY(!(StartSettings::read(rig.settingsFile) == StartSettings()));
     QVERIFY(rig.click("startDefaults"));
     QVERIFY(StartSettings::read(rig.settingsFile) == StartSettings());
     QVERIFY(rig.get<QRadioButton>("startDigits")->isChecked());
     QVERIFY(rig.get<QCheckBox>("startVoice")->isChecked());
+    QVERIFY(rig.get<QRadioButton>("startPadAuto")->isChecked());
 }
 
 // Every control can be reached with Tab and has a name a screen reader says;
@@ -470,7 +475,8 @@ void ParentsWindowTest::usableByKeyboardWithNames()
     }
     QVERIFY(rig.openTab("Bij het starten"));
     for (const char* name : {"startTimed", "startUntimed", "startCells25", "startCells50", "startDigits",
-                             "startLetters", "startSounds", "startMusic", "startVoice", "startDefaults"})
+                             "startLetters", "startSounds", "startMusic", "startVoice", "startPadAuto",
+                             "startPadOn", "startPadOff", "startDefaults"})
         QVERIFY2(!rig.get(name)->accessibleName().isEmpty(), name);
     QCOMPARE(rig.get("startUntimed")->accessibleName(), QStringLiteral("tegen de tijd ? neen"));
 

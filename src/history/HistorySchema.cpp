@@ -42,8 +42,8 @@ QStringList stepTo(int version)
     }
 }
 
-// Another copy of the program may be doing the same step: its transaction
-// makes ours fail, and the next attempt finds the step done.
+// A step that fails all the same (another copy held the file past the busy
+// timeout) is tried again; the next attempt may find it done by that copy.
 constexpr int Attempts = 5;
 
 bool runStep(QSqlDatabase& db, int version, QSqlError* error)
@@ -83,19 +83,26 @@ bool HistorySchema::upgrade(QSqlDatabase& db, int target, QSqlError* error)
     int failures = 0;
     while (failures < Attempts) {
         why = QSqlError();
-        if (db.transaction()) {
+        // Most opens find the file up to date: a read, no lock kept.
+        if (version(db) >= target)
+            return true;
+        // IMMEDIATE takes the write lock before the version is read, waiting
+        // up to the busy timeout while another copy writes; a deferred
+        // transaction that read first could not wait, it failed at once.
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
             const int from = version(db);
             const bool done = from >= target;
-            if ((done || runStep(db, from + 1, &why)) && db.commit()) {
+            if ((done || runStep(db, from + 1, &why)) && q.exec(QStringLiteral("COMMIT"))) {
                 if (done)
                     return true;
                 continue;  // the next step
             }
             if (why.type() == QSqlError::NoError)
-                why = db.lastError();
-            db.rollback();
+                why = q.lastError();
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         } else {
-            why = db.lastError();
+            why = q.lastError();
         }
         QThread::msleep(20 * ++failures);
     }

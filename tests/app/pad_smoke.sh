@@ -17,17 +17,7 @@ if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 
-work=$(mktemp -d)
-pid=
-end_program() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-    kill -TERM "$pid" 2>/dev/null || true
-    for _ in $(seq 1 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap end_program EXIT
+. "$(dirname "$0")/ended_on_exit.sh"
 cp -r "$app_dir"/. "$work"/
 rm -f "$work"/Data/scores1.dat "$work"/Data/kwolte.sqlite*
 cd "$work"

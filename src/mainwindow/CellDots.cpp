@@ -6,6 +6,8 @@
 #include <QRadialGradient>
 #include <QTouchEvent>
 
+#include <algorithm>
+
 namespace kwolte {
 
 namespace {
@@ -68,7 +70,10 @@ void CellDots::release() { m_pressed = -1; }
 
 bool CellDots::eventFilter(QObject* watched, QEvent* event)
 {
-    const int cell = m_cells.indexOf(static_cast<QLabel*>(watched));
+    // Compared as objects: a cell being destroyed is a QLabel no more when it
+    // tells its filters, and a cast to one would be undefined.
+    const auto found = std::find(m_cells.cbegin(), m_cells.cend(), watched);
+    const int cell = found == m_cells.cend() ? -1 : int(found - m_cells.cbegin());
     if (cell < 0)
         return false;
     switch (event->type()) {

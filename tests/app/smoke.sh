@@ -192,18 +192,27 @@ if [ "$scenario" = zoomed ] || [ "$scenario" = zoomed-small ]; then
     xdotool key space
     restarted() { [ "$(grep -c -x 'focus cmdStarten' "$trace")" -ge 2 ] && echo yes; }
     wait_for "the start screen again" restarted >/dev/null
-    sleep 1
     # The screen as the program left it, against the screen after every window
     # has drawn itself again; the snowman, which moves, is left out of both.
     read -r sx sy < <(design_point "$main" 650 420 "$zoom")
     read -r ex ey < <(design_point "$main" 800 560 "$zoom")
-    import -window root "$work/left.png"
+    still() {  # a screenshot with the snowman blacked out
+      import -window root "$work/$1.png"
+      convert "$work/$1.png" -fill black -draw "rectangle $sx,$sy $ex,$ey" "$work/$1-still.png"
+    }
+    # The start screen may still be coming (its pictures are read while the
+    # buttons already answer): the screen as left is the one that no longer
+    # changes, two looks half a second apart the same.
+    still left
+    for _ in $(seq 1 40); do
+      sleep 0.5
+      still again
+      [ "$(compare -metric AE "$work/left-still.png" "$work/again-still.png" null: 2>&1 || true)" = 0 ] && break
+      mv "$work/again-still.png" "$work/left-still.png"
+    done
     xrefresh
     sleep 1
-    import -window root "$work/drawn.png"
-    for f in left drawn; do
-      convert "$work/$f.png" -fill black -draw "rectangle $sx,$sy $ex,$ey" "$work/$f-still.png"
-    done
+    still drawn
     # A partly repainted anti-aliased edge may round one shade apart from a whole
     # redraw (seen: blue 184 against 185); what the exercise leaves is far more.
     differ=$(compare -metric AE -fuzz 2% "$work/left-still.png" "$work/drawn-still.png" null: 2>&1 || true)

@@ -14,12 +14,20 @@ namespace kwolte {
 
 double applyZoom(const Zoom& zoom)
 {
-    double factor = zoom.factor;
-    if (zoom.fit) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        if (!screen || qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
-            return 1;
-        factor = fittingZoom(screen->availableGeometry().size());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (zoom.fit && (!screen || qEnvironmentVariableIsSet("QT_SCALE_FACTOR")))
+        return 1;
+    // In the screen's own pixels: a QT_SCALE_FACTOR set by hand gives way to a
+    // factor asked for on the command line.
+    const QSize available =
+        screen ? (QSizeF(screen->availableGeometry().size()) * screen->devicePixelRatio()).toSize() : QSize();
+    const double factor = zoomFor(zoom, available);
+    if (!zoom.fit && factor < zoom.factor) {
+        std::fprintf(stderr,
+                     "kwolte: zoom %s past niet op dit scherm (%dx%d); het spel wordt getoond met zoom %s\n",
+                     qUtf8Printable(QString::number(zoom.factor).replace(QLatin1Char('.'), QLatin1Char(','))),
+                     available.width(), available.height(),
+                     qUtf8Printable(QString::number(factor).replace(QLatin1Char('.'), QLatin1Char(','))));
     }
     if (qFuzzyCompare(factor, 1.0))
         return 1;

@@ -30,4 +30,14 @@ double fittingZoom(const QSize& available)
     return std::clamp(stepped, Zoom::Smallest, Zoom::Largest);
 }
 
+double zoomFor(const Zoom& zoom, const QSize& available)
+{
+    const double fitting = fittingZoom(available);
+    if (zoom.fit)
+        return fitting;
+    if (available.isEmpty())
+        return zoom.factor;
+    return std::min(zoom.factor, fitting);
+}
+
 } // namespace kwolte

@@ -35,4 +35,10 @@ constexpr int TitleBarAllowance = 40;
 // smaller than the design shows the design as it is) nor above Zoom::Largest.
 double fittingZoom(const QSize& available);
 
+// The factor the program is drawn at on a screen with that much room: the
+// fitting one for "auto"; an asked-for factor as it is, unless the play area
+// would not fit at it (the last grid row, "Juist ?" and the exit icon cut
+// off), then the fitting one. A screen of unknown size takes the factor asked.
+double zoomFor(const Zoom& zoom, const QSize& available);
+
 } // namespace kwolte

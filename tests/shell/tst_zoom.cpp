@@ -17,13 +17,16 @@ private Q_SLOTS:
     void parse();
     void fitting_data();
     void fitting();
+    void zoomFor_data();
+    void zoomFor();
     void scaleFactorValue_data();
     void scaleFactorValue();
     void playAreaFits_data();
     void playAreaFits();
     void stageKeepsTopLeftUnlessZoomed_data();
     void stageKeepsTopLeftUnlessZoomed();
-    void fittedZoomOnASmallScreenChangesNothing();
+    void theDesignsOwnSizeChangesNothing();
+    void aZoomTooLargeForTheScreenIsLowered();
     void fixedZoomScalesEveryWindow();  // from here on the whole test process is zoomed
     void zoomedPicturesComeFromTheDoubleSizeCopy();
 
@@ -104,6 +107,31 @@ void TestZoom::fitting()
 }
 
 // A QT_SCALE_FACTOR that is not a finite number above 0 is taken out before Qt reads it.
+void TestZoom::zoomFor_data()
+{
+    QTest::addColumn<bool>("fit");
+    QTest::addColumn<double>("asked");
+    QTest::addColumn<QSize>("available");
+    QTest::addColumn<double>("factor");
+    QTest::newRow("auto fills the screen") << true << 1.0 << QSize(1920, 1080) << 1.85;
+    QTest::newRow("auto on the design's own screen") << true << 1.0 << QSize(800, 600) << 1.0;
+    QTest::newRow("a factor that fits is kept") << false << 1.5 << QSize(1920, 1080) << 1.5;
+    QTest::newRow("a factor that just fits is kept") << false << 1.85 << QSize(1920, 1080) << 1.85;
+    QTest::newRow("2.4 on full HD is lowered") << false << 2.4 << QSize(1920, 1080) << 1.85;
+    QTest::newRow("too wide for a portrait screen") << false << 2.0 << QSize(1080, 1920) << 1.35;
+    QTest::newRow("the design's size on a small screen") << false << 1.0 << QSize(640, 480) << 1.0;
+    QTest::newRow("4 on a small laptop") << false << 4.0 << QSize(1366, 728) << 1.2;
+    QTest::newRow("an unknown screen takes what was asked") << false << 2.5 << QSize() << 2.5;
+}
+
+void TestZoom::zoomFor()
+{
+    QFETCH(bool, fit);
+    QFETCH(double, asked);
+    QFETCH(QSize, available);
+    QTEST(kwolte::zoomFor(Zoom{fit, asked}, available), "factor");
+}
+
 void TestZoom::scaleFactorValue_data()
 {
     QTest::addColumn<QByteArray>("value");
@@ -177,17 +205,30 @@ void TestZoom::stageKeepsTopLeftUnlessZoomed()
     Stage::setCentred(false);
 }
 
-void TestZoom::fittedZoomOnASmallScreenChangesNothing()
+void TestZoom::theDesignsOwnSizeChangesNothing()
 {
     const QString cell = picture("cel.png", 10);
     picture("cel@2x.png", 20);
     QCOMPARE(sharpestPicture(cell), cell);  // one design pixel is one screen pixel
     QCOMPARE(readSharpestPicture(cell).size(), QSize(10, 10));
 
-    // The offscreen screen is 800 by 600: the design fits only at its own size.
-    QCOMPARE(applyZoom(Zoom{}), 1.0);
+    QCOMPARE(applyZoom(Zoom{false, 1}), 1.0);
     QVERIFY(!Stage::centred());
     QCOMPARE(qApp->devicePixelRatio(), 1.0);
+}
+
+void TestZoom::aZoomTooLargeForTheScreenIsLowered()
+{
+    // The test's screen is 1680 by 1200: three times the design would cut off
+    // the last grid row, "Juist ?" and the icon bar with the exit icon.
+    QCOMPARE(applyZoom(Zoom{false, 3}), 2.05);
+    QWidget w;
+    w.resize(DesignPlayArea);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(qAbs(w.devicePixelRatioF() - 2.05) < 1e-3);  // Qt keeps it as a float
+    const QSize shown = w.grab().size();
+    QVERIFY2(shown.width() <= 1680 && shown.height() <= 1200, qPrintable(QStringLiteral("%1x%2").arg(shown.width()).arg(shown.height())));
 }
 
 void TestZoom::fixedZoomScalesEveryWindow()

@@ -2,11 +2,14 @@
 // main window at the design's own size (zoom 1) and at 2.4 (a 1920 x 1350
 // play area), side by side in one run, with the floor program for scale.
 //
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/app/zoom_bench [runs]
+//   xvfb-run -a -s "-screen 0 2560x1440x24" build/bench/app/zoom_bench [runs]
 //
+// On a smaller screen the program lowers 2.4 to the largest zoom that fits
+// (1.85 on 1920 x 1080, 1.6 on run-all's 1280 x 1024), and start-up is measured
+// at that zoom.
 // Start-up runs the program's own start-up probe with KWOLTE_ZOOM set, the
-// three programs interleaved. The Load runs in a child of this program on Qt's
-// offscreen screen: Load alone, and Load with the window drawn once after it
+// three programs interleaved. The Load runs in a child of this program on a
+// 2560 x 1440 offscreen screen, where 2.4 fits: Load alone, and Load with the window drawn once after it
 // (the part the zoom makes bigger: 5.76 times the pixels at 2.4).
 #include "BenchMainWindow.h"
 #include "ScreenZoom.h"
@@ -129,10 +132,18 @@ int main(int argc, char** argv)
         return 1;
     }
     close(fd);
+    const std::string screenFile = std::string(outFile) + ".screen.json";
+    if (FILE* screen = std::fopen(screenFile.c_str(), "w")) {
+        std::fputs("{\"screens\": [{\"name\": \"qhd\", \"x\": 0, \"y\": 0, \"width\": 2560, \"height\": 1440, "
+                   "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n",
+                   screen);
+        std::fclose(screen);
+    }
+    const std::string platform = "QT_QPA_PLATFORM=offscreen:configfile=" + screenFile;
     double load[2] = {}, drawn[2] = {};
     const char* zooms[2] = {"1", "2.4"};
     for (int k = 0; k < 2; ++k) {
-        runOnce(argv[0], {"--load", zooms[k]}, {"QT_QPA_PLATFORM=offscreen"}, outFile);
+        runOnce(argv[0], {"--load", zooms[k]}, {platform}, outFile);
         FILE* in = std::fopen(outFile, "r");
         if (!in || std::fscanf(in, "%lf %lf", &load[k], &drawn[k]) != 2) {
             std::fprintf(stderr, "no figures from the Load at zoom %s\n", zooms[k]);
@@ -141,6 +152,7 @@ int main(int argc, char** argv)
         std::fclose(in);
     }
     std::remove(outFile);
+    std::remove(screenFile.c_str());
     std::printf("one whole Load (medians of 30): zoom 1 %.2f ms, zoom 2.4 %.2f ms, ratio %.2f; "
                 "with the window drawn: zoom 1 %.2f ms, zoom 2.4 %.2f ms, ratio %.2f\n",
                 load[0], load[1], load[1] / load[0], drawn[0], drawn[1], drawn[1] / drawn[0]);

@@ -92,11 +92,13 @@ void HistoryWriter::run()
         } else if (!allStored && m_queue.size() > std::size_t(MaxQueued) && !last) {
             keepPending(lock, false);
         }
-        m_triedUpTo = recorded;
-        m_started = true;
-        m_tried.notify_all();
         if (last)
             break;
+        if (!again) {
+            m_triedUpTo = recorded;
+            m_started = true;
+            m_tried.notify_all();
+        }
     }
     keepPending(lock, true);
     m_ended = true;

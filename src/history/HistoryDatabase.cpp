@@ -171,7 +171,7 @@ void HistoryDatabase::watchWaits(QSqlDatabase& db)
     sqlite3_progress_handler(connection, 1000, &HistoryDatabase::onProgress, this);
 }
 
-void HistoryDatabase::report(Fault fault, const QString& why, const char* then)
+void HistoryDatabase::report(Fault fault, const QString& why)
 {
     bool& reported = m_reported[int(fault)];
     if (reported)
@@ -188,8 +188,10 @@ void HistoryDatabase::report(Fault fault, const QString& why, const char* then)
                   qUtf8Printable(why));
         break;
     case Fault::Busy:
-        qCWarning(lcHistory, "kwolte: de speelgeschiedenis %s bleef bezet (%s)%s%s", qUtf8Printable(m_file),
-                  qUtf8Printable(why), then ? "; " : "", then ? then : "");
+        // What becomes of the exercise is the caller's to say (the writer
+        // keeps it, and says so when the program ends before it is stored).
+        qCWarning(lcHistory, "kwolte: de speelgeschiedenis %s bleef bezet (%s)", qUtf8Printable(m_file),
+                  qUtf8Printable(why));
         break;
     case Fault::Failed:
         qCWarning(lcHistory, "kwolte: de speelgeschiedenis %s kon niet bijgewerkt worden (%s)",

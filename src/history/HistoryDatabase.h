@@ -100,7 +100,7 @@ private:
     bool setUp(QSqlDatabase& db, QSqlError* error);
     bool insert(const ExerciseRecord& exercise, QSqlError* error);
     void moveAside();
-    void report(Fault fault, const QString& why, const char* then = nullptr);
+    void report(Fault fault, const QString& why);
     void watchWaits(QSqlDatabase& db);
     bool setJournal(QSqlQuery& q, QSqlError* error);
     bool waitForLock(int attempt, qint64 since) const;

@@ -77,6 +77,7 @@ private Q_SLOTS:
     void unusablePlace();
     void lockedPastTheTimeout();
     void journalChangeWaitsForAnotherCopy();
+    void lockedBeforeTheTablesAreMade();
     void removedChildLeavesNoTrace();
     void fileBesideTheTopTen();
 };
@@ -318,6 +319,33 @@ void HistoryDatabaseTest::lockedPastTheTimeout()
     QVERIFY(holder.rollback());
     QCOMPARE(db.store(exercise(2)), HistoryDatabase::Stored::Done);
     QCOMPARE(HistoryReader(db).exercises().size(), 2);
+}
+
+// Another program holds a new file before our tables are in it: the open
+// fails as busy, once, quietly for Qt (no query of ours is left using the
+// connection it removes), and succeeds once the file is free.
+void HistoryDatabaseTest::lockedBeforeTheTablesAreMade()
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("kwolte.sqlite");
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", "holder");
+        holder.setDatabaseName(file);
+        QVERIFY(holder.open());
+        QSqlQuery q(holder);
+        QVERIFY(q.exec("PRAGMA journal_mode=WAL") && q.exec("BEGIN IMMEDIATE"));
+
+        HistoryDatabase db(file, 100);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("kwolte: de speelgeschiedenis .* bleef bezet"));
+        QTest::failOnWarning(QRegularExpression("still in use"));
+        QCOMPARE(db.store(exercise(1)), HistoryDatabase::Stored::Retry);
+        QVERIFY(q.exec("ROLLBACK"));
+        QCOMPARE(db.store(exercise(1)), HistoryDatabase::Stored::Done);
+        q = QSqlQuery();
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase("holder");
+    QCOMPARE(rowsIn(file), 1);
 }
 
 // Another copy is writing the file in the rollback journal, as a copy that

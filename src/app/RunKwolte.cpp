@@ -56,7 +56,8 @@ int runKwolte(KwolteApplication& app, const Options& options, const AppPaths& pa
     start.pad = options.pad.value_or(start.pad);
     LazyAudio audio(moduleFolder);  // loaded when the music starts, after the intro is up
     LazySpeaker speaker(audio, options.speech.value_or(start.voice));
-    // Beside the top ten; opened on its own thread with the first exercise.
+    // Beside the top ten; its thread first stores what an earlier run left
+    // pending, and opens the database only when there is something to store.
     HistoryWriter history(HistoryDatabase::fileBeside(ScoreStore(paths).activeFile()));
     QtDialogs dialogs;
     SystemDesktop desktop;
@@ -64,7 +65,12 @@ int runKwolte(KwolteApplication& app, const Options& options, const AppPaths& pa
 
     Program program({paths, dialogs, desktop, random, audio, speaker, [&audio] { return audio.makePlayer(); },
                      MakerAddresses::fromBuild(), QString(), history, start});
-    desktop.onEnd([&program] { program.shutdown(); });
+    // The history's end runs on its own thread beside the top ten's; both are
+    // bounded well inside the end signals' grace.
+    desktop.onEnd([&program, &history] {
+        history.finish();
+        program.shutdown();
+    });
     EndSignals endSignals([&desktop] { desktop.endProgram(); });
     program.start();
     // Decoding the icon's six sizes and handing them to a window costs about

@@ -8,11 +8,16 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kwolte {
@@ -102,12 +107,68 @@ HistoryDatabase::Fault HistoryDatabase::classify(const QSqlError& error)
         return Fault::Damaged;
     case 5:  // SQLITE_BUSY
     case 6:  // SQLITE_LOCKED
+    case 9:  // SQLITE_INTERRUPT: only ever our deadline
         return Fault::Busy;
     case 14:  // SQLITE_CANTOPEN
         return Fault::CannotOpen;
     default:
         return Fault::Failed;
     }
+}
+
+qint64 HistoryDatabase::steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool HistoryDatabase::pastDeadline() const { return m_deadline && steadyMs() >= m_deadline->load(); }
+
+// One step of a wait for another copy's lock that began at `since`: sleeps a
+// little (longer as the wait goes on, as SQLite's own wait does) and says
+// whether to try again. The wait ends at the busy timeout or the deadline,
+// whichever comes first; a step is short so that a deadline set meanwhile
+// is met.
+bool HistoryDatabase::waitForLock(int attempt, qint64 since) const
+{
+    static constexpr int Steps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50};
+    const qint64 now = steadyMs();
+    qint64 until = since + m_busyTimeoutMs;
+    if (m_deadline)
+        until = std::min(until, m_deadline->load());
+    if (now >= until)
+        return false;
+    const qint64 step = std::min<qint64>(Steps[std::min<int>(attempt, std::size(Steps) - 1)], until - now);
+    std::this_thread::sleep_for(std::chrono::milliseconds(step));
+    return true;
+}
+
+int HistoryDatabase::onBusy(void* self, int attempt)
+{
+    auto* db = static_cast<HistoryDatabase*>(self);
+    if (attempt == 0)
+        db->m_busySince = steadyMs();
+    return db->waitForLock(attempt, db->m_busySince) ? 1 : 0;
+}
+
+// A statement that runs past the deadline (a check of every page of a large
+// file) is stopped: it fails with SQLITE_INTERRUPT.
+int HistoryDatabase::onProgress(void* self) { return static_cast<HistoryDatabase*>(self)->pastDeadline() ? 1 : 0; }
+
+// Our own busy handler and the deadline's watch on the connection, in place
+// of the driver's busy timeout.
+void HistoryDatabase::watchWaits(QSqlDatabase& db)
+{
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return;
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    if (!connection)
+        return;
+    sqlite3_busy_handler(connection, &HistoryDatabase::onBusy, this);
+    sqlite3_progress_handler(connection, 1000, &HistoryDatabase::onProgress, this);
 }
 
 void HistoryDatabase::report(Fault fault, const QString& why)
@@ -127,9 +188,10 @@ void HistoryDatabase::report(Fault fault, const QString& why)
                   qUtf8Printable(why));
         break;
     case Fault::Busy:
-        qCWarning(lcHistory, "kwolte: de speelgeschiedenis %s bleef bezet (%s); wat nog niet bewaard is, wordt later "
-                             "opnieuw geprobeerd",
-                  qUtf8Printable(m_file), qUtf8Printable(why));
+        // What becomes of the exercise is the caller's to say (the writer
+        // keeps it, and says so when the program ends before it is stored).
+        qCWarning(lcHistory, "kwolte: de speelgeschiedenis %s bleef bezet (%s)", qUtf8Printable(m_file),
+                  qUtf8Printable(why));
         break;
     case Fault::Failed:
         qCWarning(lcHistory, "kwolte: de speelgeschiedenis %s kon niet bijgewerkt worden (%s)",
@@ -199,7 +261,9 @@ bool HistoryDatabase::setUp(QSqlDatabase& db, QSqlError* error)
                            QStringLiteral("11"));
         return false;
     }
-    for (const char* statement : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA secure_delete=ON"}) {
+    if (!setJournal(q, error))
+        return false;
+    for (const char* statement : {"PRAGMA synchronous=NORMAL", "PRAGMA secure_delete=ON"}) {
         if (!q.exec(QString::fromLatin1(statement))) {
             *error = q.lastError();
             return false;
@@ -208,30 +272,58 @@ bool HistoryDatabase::setUp(QSqlDatabase& db, QSqlError* error)
     return true;
 }
 
+// Changing the journal to WAL takes the file for this connection alone, and
+// SQLite does not ask the busy handler for that lock: while another copy has
+// the file open for a moment (two copies starting together on a new file) the
+// change fails at once with SQLITE_BUSY. It waits here as for any other lock.
+// Once the file is in WAL the statement changes nothing and takes no lock.
+bool HistoryDatabase::setJournal(QSqlQuery& q, QSqlError* error)
+{
+    const qint64 since = steadyMs();
+    for (int attempt = 0;; ++attempt) {
+        if (q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+            return true;
+        *error = q.lastError();
+        if (classify(*error) != Fault::Busy || !waitForLock(attempt, since))
+            return false;
+    }
+}
+
 HistoryDatabase::Opened HistoryDatabase::tryOpen()
 {
     close();
     if (!prepareFile())
         return Opened::Failed;
 
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    if (!db.isValid()) {
-        report(Fault::CannotOpen, QStringLiteral("Qt heeft geen SQLite-stuurprogramma (libqt6sql6-sqlite)"));
-        return Opened::Failed;
-    }
-    db.setDatabaseName(m_file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
     QSqlError error;
-    if (!db.open()) {
-        error = db.lastError();
-    } else if (setUp(db, &error) && HistorySchema::upgrade(db, HistorySchema::Current, &error)) {
-        m_open = true;
-        return Opened::Ready;
+    {
+        // Gone before close() removes the connection, or Qt warns that it is
+        // still in use.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+        if (!db.isValid()) {
+            report(Fault::CannotOpen, QStringLiteral("Qt heeft geen SQLite-stuurprogramma (libqt6sql6-sqlite)"));
+            db = QSqlDatabase();
+            close();
+            return Opened::Failed;
+        }
+        db.setDatabaseName(m_file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
+        if (!db.open()) {
+            error = db.lastError();
+        } else {
+            watchWaits(db);
+            if (setUp(db, &error) && HistorySchema::upgrade(db, HistorySchema::Current, &error)) {
+                m_open = true;
+                return Opened::Ready;
+            }
+        }
     }
     const Fault fault = classify(error);
     if (fault == Fault::Damaged)
         return Opened::Damaged;
-    report(fault == Fault::Busy ? Fault::Busy : Fault::CannotOpen, describe(error));
+    // At the deadline the caller says what becomes of the exercise.
+    if (fault != Fault::Busy || !pastDeadline())
+        report(fault == Fault::Busy ? Fault::Busy : Fault::CannotOpen, describe(error));
     close();
     return Opened::Failed;
 }
@@ -317,7 +409,7 @@ bool HistoryDatabase::insert(const ExerciseRecord& e, QSqlError* error)
 HistoryDatabase::Stored HistoryDatabase::store(const ExerciseRecord& e)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!open())
+        if (pastDeadline() || !open())
             return Stored::Retry;
         QSqlError error;
         if (insert(e, &error))
@@ -331,7 +423,8 @@ HistoryDatabase::Stored HistoryDatabase::store(const ExerciseRecord& e)
             moveAside();
             continue;
         }
-        report(fault, describe(error));
+        if (fault != Fault::Busy || !pastDeadline())
+            report(fault, describe(error));
         return Stored::Retry;
     }
     return Stored::Retry;

@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QString>
 
+#include <atomic>
+
 #include <sys/types.h>
 
 namespace kwolte {
@@ -31,6 +33,11 @@ Q_DECLARE_LOGGING_CATEGORY(lcHistory)
 //     deleted, with its -wal and -shm beside it, and a new one is started;
 //   - a database locked by another copy of the program past the busy timeout:
 //     the call fails and says so, the caller may try again later.
+//
+// Every wait for another copy's lock is SQLite's busy handler, ours here, so
+// that it also ends at a deadline the caller may set from another thread (the
+// end of the program); the one lock SQLite takes without asking the handler
+// (the change to the WAL journal) is waited for the same way.
 class HistoryDatabase {
 public:
     static constexpr int BusyTimeoutMs = 3000;
@@ -54,6 +61,15 @@ public:
     HistoryDatabase& operator=(const HistoryDatabase&) = delete;
 
     const QString& file() const { return m_file; }
+
+    // The time on a steady clock, in ms, as setDeadline() takes it.
+    static qint64 steadyMs();
+    // No wait for a lock and no statement of this connection goes on past
+    // *steadyMsAt: it fails as busy instead (store() then answers Retry and
+    // says nothing). Read at every step of a wait, so another thread may set
+    // it while a store waits. Null (the default): no deadline.
+    void setDeadline(const std::atomic<qint64>* steadyMsAt) { m_deadline = steadyMsAt; }
+    bool pastDeadline() const;
 
     // True when the history can be used; opens it first when needed.
     bool open();
@@ -85,6 +101,11 @@ private:
     bool insert(const ExerciseRecord& exercise, QSqlError* error);
     void moveAside();
     void report(Fault fault, const QString& why);
+    void watchWaits(QSqlDatabase& db);
+    bool setJournal(QSqlQuery& q, QSqlError* error);
+    bool waitForLock(int attempt, qint64 since) const;
+    static int onBusy(void* self, int attempt);
+    static int onProgress(void* self);
 
     QString m_file;
     int m_busyTimeoutMs;
@@ -94,6 +115,8 @@ private:
     dev_t m_device = 0;  // the file the connection opened, so that only that
     ino_t m_inode = 0;   // one is ever moved aside
     bool m_reported[4] = {};
+    const std::atomic<qint64>* m_deadline = nullptr;
+    qint64 m_busySince = 0;  // when the current wait for a lock began
 };
 
 } // namespace kwolte

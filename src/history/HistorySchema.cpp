@@ -42,9 +42,16 @@ QStringList stepTo(int version)
     }
 }
 
-// A step that fails all the same (another copy held the file past the busy
-// timeout) is tried again; the next attempt may find it done by that copy.
+// A step that fails otherwise is tried again; the next attempt may find it
+// done by another copy. One that failed because another copy held the file
+// is not: the busy handler has waited its full time already.
 constexpr int Attempts = 5;
+
+bool busy(const QSqlError& error)
+{
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    return code == 5 || code == 6 || code == 9;  // SQLITE_BUSY, SQLITE_LOCKED, SQLITE_INTERRUPT
+}
 
 bool runStep(QSqlDatabase& db, int version, QSqlError* error)
 {
@@ -104,6 +111,8 @@ bool HistorySchema::upgrade(QSqlDatabase& db, int target, QSqlError* error)
         } else {
             why = q.lastError();
         }
+        if (busy(why))
+            return false;
         QThread::msleep(20 * ++failures);
     }
     return false;

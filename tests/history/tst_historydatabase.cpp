@@ -10,6 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 using namespace kwolte;
 
 namespace {
@@ -72,6 +76,8 @@ private Q_SLOTS:
     void unusablePlace_data();
     void unusablePlace();
     void lockedPastTheTimeout();
+    void journalChangeWaitsForAnotherCopy();
+    void lockedBeforeTheTablesAreMade();
     void removedChildLeavesNoTrace();
     void fileBesideTheTopTen();
 };
@@ -313,6 +319,91 @@ void HistoryDatabaseTest::lockedPastTheTimeout()
     QVERIFY(holder.rollback());
     QCOMPARE(db.store(exercise(2)), HistoryDatabase::Stored::Done);
     QCOMPARE(HistoryReader(db).exercises().size(), 2);
+}
+
+// Another program holds a new file before our tables are in it: the open
+// fails as busy, once, quietly for Qt (no query of ours is left using the
+// connection it removes), and succeeds once the file is free.
+void HistoryDatabaseTest::lockedBeforeTheTablesAreMade()
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("kwolte.sqlite");
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", "holder");
+        holder.setDatabaseName(file);
+        QVERIFY(holder.open());
+        QSqlQuery q(holder);
+        QVERIFY(q.exec("PRAGMA journal_mode=WAL") && q.exec("BEGIN IMMEDIATE"));
+
+        HistoryDatabase db(file, 100);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("kwolte: de speelgeschiedenis .* bleef bezet"));
+        QTest::failOnWarning(QRegularExpression("still in use"));
+        QCOMPARE(db.store(exercise(1)), HistoryDatabase::Stored::Retry);
+        QVERIFY(q.exec("ROLLBACK"));
+        QCOMPARE(db.store(exercise(1)), HistoryDatabase::Stored::Done);
+        q = QSqlQuery();
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase("holder");
+    QCOMPARE(rowsIn(file), 1);
+}
+
+// Another copy is writing the file in the rollback journal, as a copy that
+// has just made it does while it turns it to WAL (it writes the first page
+// then). Turning the journal to WAL here needs the write lock after a read,
+// and SQLite takes that one without asking the busy handler: it is waited for
+// all the same, not failed at once (two copies starting together on a new
+// file failed so now and then).
+void HistoryDatabaseTest::journalChangeWaitsForAnotherCopy()
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("kwolte.sqlite");
+    {
+        QSqlDatabase first = QSqlDatabase::addDatabase("QSQLITE", "first");
+        first.setDatabaseName(file);
+        QVERIFY(first.open());
+        QVERIFY(QSqlQuery(first).exec("CREATE TABLE other (x INTEGER)"));
+        first.close();
+    }
+    QSqlDatabase::removeDatabase("first");
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool writing = false;
+    bool readerOk = false;
+    // A connection belongs to the thread that made it.
+    std::thread reader([&] {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "reader");
+            db.setDatabaseName(file);
+            QSqlQuery q(db);
+            const bool ok = db.open() && q.exec("BEGIN") && q.exec("INSERT INTO other VALUES (1)");
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                writing = true;
+                readerOk = ok;
+            }
+            changed.notify_all();
+            QThread::msleep(300);
+            q.exec("COMMIT");
+            q = QSqlQuery();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("reader");
+    });
+    const auto join = qScopeGuard([&reader] { reader.join(); });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return writing; });
+    }
+    QVERIFY(readerOk);
+
+    QTest::failOnWarning(QRegularExpression("."));
+    HistoryDatabase db(file);
+    QCOMPARE(db.store(exercise(1)), HistoryDatabase::Stored::Done);
+    QSqlQuery q(db.connection());
+    QVERIFY(q.exec("PRAGMA journal_mode") && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
 }
 
 // The name is gone from the database and from its files, not only from the

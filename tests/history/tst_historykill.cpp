@@ -1,5 +1,9 @@
 #include "HistoryDatabase.h"
 #include "HistoryReader.h"
+#include "HistoryWriter.h"
+#include "PendingExercises.h"
+
+#include <QSqlQuery>
 
 #include <QProcess>
 #include <QtTest>
@@ -13,6 +17,7 @@ class HistoryKillTest : public QObject {
 private Q_SLOTS:
     void killWhileStoring();
     void twoGamesAtOnce();
+    void endSignalWhileAnotherHoldsTheHistory();
 };
 
 namespace {
@@ -114,6 +119,61 @@ void HistoryKillTest::twoGamesAtOnce()
     const QList<ExerciseRecord> ofA = HistoryReader(db).exercises("a");
     const QList<ExerciseRecord> ofB = HistoryReader(db).exercises("b");
     QVERIFY(ofA.first().playedAt < ofB.last().playedAt && ofB.first().playedAt < ofA.last().playedAt);
+}
+
+// SIGTERM while another program holds the history and the game's first store
+// sits waiting for it: the game ends in order, with its own status, well
+// inside the end signals' grace; what it could not store waits in a pending
+// file, and the next start stores it, each exercise once.
+void HistoryKillTest::endSignalWhileAnotherHoldsTheHistory()
+{
+    constexpr int Played = 3;
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("kwolte.sqlite");
+    HistoryDatabase other(file);
+    QVERIFY(other.open());
+    QSqlDatabase holder = other.connection();
+    QVERIFY(holder.transaction());
+    QVERIFY(QSqlQuery(holder).exec("DELETE FROM exercise"));
+
+    QProcess game;
+    const auto end = qScopeGuard([&game] { endProcess(game); });
+    game.start(QStringLiteral(KWOLTE_HISTORYSAVER), {"--game", file, "g", QString::number(Played)});
+    QVERIFY2(game.waitForStarted(10000), qPrintable(game.errorString()));
+    while (!game.canReadLine() && game.state() == QProcess::Running)
+        game.waitForReadyRead(10000);
+    QCOMPARE(game.readLine().trimmed(), QByteArray("recorded"));
+    QThread::msleep(500);  // the first store is waiting for the lock now
+    QElapsedTimer ending;
+    ending.start();
+    QCOMPARE(::kill(pid_t(game.processId()), SIGTERM), 0);
+    QVERIFY(game.waitForFinished(20000));
+    const qint64 took = ending.elapsed();
+    const QByteArray said = game.readAllStandardError();
+    QCOMPARE(game.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(game.exitCode() == 0, said.constData());
+    QVERIFY2(took < HistoryWriter::EndBoundMs + 2500, qPrintable(QStringLiteral("%1 ms").arg(took)));
+    QVERIFY2(said.contains("en worden bij de volgende start bewaard"), said.constData());
+
+    QList<int> kept = numbersOf(file, "g");
+    for (const QString& pending : PendingExercises::find(file)) {
+        QList<ExerciseRecord> exercises;
+        QString why;
+        QCOMPARE(PendingExercises::read(pending, &exercises, &why), PendingExercises::Read::Ok);
+        for (const ExerciseRecord& e : exercises)
+            kept << e.number;
+    }
+    std::sort(kept.begin(), kept.end());
+    QCOMPARE(kept, oneTo(Played));
+
+    QVERIFY(holder.rollback());
+    QProcess next;
+    const auto endNext = qScopeGuard([&next] { endProcess(next); });
+    next.start(QStringLiteral(KWOLTE_HISTORYSAVER), {"--start", file});
+    QVERIFY(next.waitForFinished(20000));
+    QVERIFY2(next.exitStatus() == QProcess::NormalExit && next.exitCode() == 0, next.readAllStandardError().constData());
+    QCOMPARE(numbersOf(file, "g"), oneTo(Played));
+    QCOMPARE(PendingExercises::find(file), QStringList());
 }
 
 QTEST_GUILESS_MAIN(HistoryKillTest)

@@ -194,6 +194,7 @@ void TestProgram::nameQuestion()
     // The name goes whole into the top ten, which stays ten lines.
     QVERIFY(rig.click("cmdStarten"));
     QVERIFY(rig.answer(rig.rightAnswer()));
+    rig.program->waitForScores();
     QFile file(rig.folder.path("Data/scores1.dat"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -403,6 +404,7 @@ void TestProgram::scoresAreKeptAfterEveryCheck()
     QVERIFY(rig.click("cmdStarten"));
     QVERIFY(rig.answer(rig.rightAnswer()));
     QCOMPARE(rig.sounds.played.size(), 1);
+    rig.program->waitForScores();
     QFile file(rig.folder.path("Data/scores1.dat"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -425,6 +427,7 @@ void TestProgram::wholeSeriesToTopTenAndGoodbye()
     QCOMPARE(rig.dialogs.titles().count("PRIMA !"), 10);
     QCOMPARE(rig.dialogs.titles().last(), QStringLiteral("EINDE VAN DE OEFENING !"));
     QCOMPARE(main->focusWidget(), main->control("cmdOpnieuw"));
+    rig.program->waitForScores();
     rig.dialogs.answerNext(BoxAnswer::Yes);
     QVERIFY(rig.click("imgSluiten"));
     TopTenWindow* topTen = rig.program->topTen().window();

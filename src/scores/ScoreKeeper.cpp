@@ -135,8 +135,8 @@ bool ScoreKeeper::finish(int lockWaitMs)
     if (m_report) {
         m_report(kept.isEmpty()
                      ? QStringLiteral("%1 score(s) konden niet in de top 10 en ook niet bewaard worden").arg(count)
-                     : QStringLiteral("%1 score(s) konden nog niet in de top 10; ze zijn bewaard in %2 en gaan "
-                                      "erin bij de volgende keer")
+                     : QStringLiteral("%1 score(s) konden nog niet in de top 10 en zijn bewaard in %2; ze komen "
+                                      "erin bij de volgende start")
                            .arg(count)
                            .arg(kept));
     }

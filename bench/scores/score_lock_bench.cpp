@@ -38,9 +38,10 @@ double median(std::vector<double> v)
 QStringList pending(const QString& file)
 {
     QStringList names = QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files);
-    names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const QString& n) { return !PendingChecks::isPendingName(n, "scores1.dat"); }),
-                names.end());
+    names.erase(
+        std::remove_if(names.begin(), names.end(),
+                       [](const QString& n) { return !PendingChecks::isPendingName(n, "scores1.dat"); }),
+        names.end());
     return names;
 }
 
@@ -98,16 +99,18 @@ int main(int argc, char** argv)
             t.start();
             worker.recordCheck(QStringLiteral("Ann"), 3 * k, 1);
             after.push_back(t.nsecsElapsed() / 1e6);
-            QThread::msleep(300);  // the next exercise; the worker tries the lock meanwhile
+            QThread::msleep(300); // the next exercise; the worker tries the lock meanwhile
         }
         endTimer.start();
         kept = worker.finish();
         endMs = endTimer.elapsed();
     }
-    std::printf("interface thread per check, keeper called there (before): median %.1f ms, max %.1f ms (%d checks)\n",
-                median(before), *std::max_element(before.begin(), before.end()), rounds);
-    std::printf("interface thread per check, handed to the worker (now): median %.3f ms, max %.3f ms (3 checks)\n",
-                median(after), *std::max_element(after.begin(), after.end()));
+    std::printf(
+        "interface thread per check, keeper called there (before): median %.1f ms, max %.1f ms (%d checks)\n",
+        median(before), *std::max_element(before.begin(), before.end()), rounds);
+    std::printf(
+        "interface thread per check, handed to the worker (now): median %.3f ms, max %.3f ms (3 checks)\n",
+        median(after), *std::max_element(after.begin(), after.end()));
     std::printf("the end under the held lock: %lld ms, %s; pending files: %s\n", endMs,
                 kept ? "every check kept" : "checks lost", qPrintable(pending(file).join(u' ')));
 

@@ -72,7 +72,8 @@ QString randomLetters(int n)
 // Only a regular file, never through a link, never blocking on a FIFO.
 bool readSmallFile(const QString& path, QByteArray& bytes)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     const auto closeFd = qScopeGuard([fd] { ::close(fd); });
@@ -115,8 +116,8 @@ QByteArray PendingChecks::toBytes() const
     out += "own " + QByteArray::number(own.occurrence) + ' ' + QByteArray::number(ownSeries) + ' ' +
            number(own.score) + ' ' + number(own.level) + ' ' + nameField(own.name) + '\n';
     for (const ScoreCheck& c : checks) {
-        out += "check " + QByteArray::number(c.series) + ' ' + number(c.score) + ' ' + QByteArray::number(c.level) +
-               ' ' + nameField(c.player) + '\n';
+        out += "check " + QByteArray::number(c.series) + ' ' + number(c.score) + ' ' +
+               QByteArray::number(c.level) + ' ' + nameField(c.player) + '\n';
     }
     return out;
 }
@@ -124,14 +125,15 @@ QByteArray PendingChecks::toBytes() const
 bool PendingChecks::fromBytes(const QByteArray& bytes, PendingChecks& pending)
 {
     if (!bytes.endsWith('\n'))
-        return false;  // cut short
+        return false; // cut short
     const QList<QByteArray> lines = bytes.left(bytes.size() - 1).split('\n');
     if (lines.size() < 2 || lines[0] != Header)
         return false;
     PendingChecks read;
     const QList<QByteArray> own = lines[1].split(' ');
-    if (own.size() != 6 || own[0] != "own" || !toInt(own[1], read.own.occurrence) || read.own.occurrence < 0 ||
-        !toInt(own[2], read.ownSeries) || !toNumber(own[3], read.own.score) || !toNumber(own[4], read.own.level))
+    if (own.size() != 6 || own[0] != "own" || !toInt(own[1], read.own.occurrence) ||
+        read.own.occurrence < 0 || !toInt(own[2], read.ownSeries) || !toNumber(own[3], read.own.score) ||
+        !toNumber(own[4], read.own.level))
         return false;
     read.own.name = nameOf(own[5]);
     for (qsizetype i = 2; i < lines.size(); ++i) {

@@ -12,7 +12,7 @@ struct ScoreCheck {
     QString player;
     double score = 0;
     int level = 0;
-    int series = 0;  // counts the series of one run of the program
+    int series = 0; // counts the series of one run of the program
 };
 
 // The entry a series last wrote to the top ten: found again by its name,
@@ -21,7 +21,7 @@ struct OwnEntry {
     QString name;
     double score = 0;
     double level = 0;
-    int occurrence = 0;  // 1 for the topmost identical entry; 0: none
+    int occurrence = 0; // 1 for the topmost identical entry; 0: none
 };
 
 // Checks a run could not save before it ended (another copy held the top

@@ -22,22 +22,22 @@ struct ScoreWorker::Shared {
         int level = 0;
     };
 
-    const ScoreStore store;  // a copy: the worker may outlive its owner's
+    const ScoreStore store; // a copy: the worker may outlive its owner's
     ScoreKeeper keeper;
     const int lockWaitMs;
 
     std::mutex mutex;
-    std::condition_variable wake;     // something to do
-    std::condition_variable changed;  // tried more, or done
+    std::condition_variable wake;    // something to do
+    std::condition_variable changed; // tried more, or done
     std::deque<Task> tasks;
     quint64 handedIn = 0;
     quint64 tried = 0;
-    bool started = false;  // what ended runs kept has been tried
+    bool started = false; // what ended runs kept has been tried
     bool finishing = false;
     QDeadlineTimer deadline;
     bool done = false;
     bool allKept = true;
-    QObject* context = nullptr;  // cleared if the worker is left behind
+    QObject* context = nullptr; // cleared if the worker is left behind
     Lines lines;
 
     void deliver(const QStringList& list)
@@ -85,7 +85,8 @@ void ScoreWorker::waitUntilTried()
 {
     std::unique_lock<std::mutex> lock(m_shared->mutex);
     const quint64 until = m_shared->handedIn;
-    m_shared->changed.wait(lock, [&] { return (m_shared->started && m_shared->tried >= until) || m_shared->done; });
+    m_shared->changed.wait(lock,
+                           [&] { return (m_shared->started && m_shared->tried >= until) || m_shared->done; });
 }
 
 bool ScoreWorker::finish(int waitMs)
@@ -100,7 +101,8 @@ bool ScoreWorker::finish(int waitMs)
     s.wake.notify_one();
     // The worker keeps to the deadline itself; the margin is for a save it
     // was in the middle of.
-    const bool ended = s.changed.wait_for(lock, std::chrono::milliseconds(waitMs + 200), [&] { return s.done; });
+    const bool ended =
+        s.changed.wait_for(lock, std::chrono::milliseconds(waitMs + 200), [&] { return s.done; });
     if (!ended) {
         // Stuck in the file system: nothing here can help it, and the end
         // must not wait for it.

@@ -35,8 +35,8 @@ class ScoreWorker {
     using Lines = std::function<void(const QStringList& lines)>;
 
     // An empty report writes to standard error.
-    ScoreWorker(const ScoreStore& store, QObject* context, Lines lines, int lockWaitMs = ScoreKeeper::LockWaitMs,
-                ScoreKeeper::Report report = {});
+    ScoreWorker(const ScoreStore& store, QObject* context, Lines lines,
+                int lockWaitMs = ScoreKeeper::LockWaitMs, ScoreKeeper::Report report = {});
     // finish() when nobody did.
     ~ScoreWorker();
     ScoreWorker(const ScoreWorker&) = delete;

@@ -49,9 +49,10 @@ struct Program {
     QStringList pending() const
     {
         QStringList names = QDir(tmp.filePath(QStringLiteral("Data"))).entryList(QDir::Files | QDir::Hidden);
-        names.erase(std::remove_if(names.begin(), names.end(),
-                                   [](const QString& n) { return !PendingChecks::isPendingName(n, "scores1.dat"); }),
-                    names.end());
+        names.erase(
+            std::remove_if(names.begin(), names.end(),
+                           [](const QString& n) { return !PendingChecks::isPendingName(n, "scores1.dat"); }),
+            names.end());
         return names;
     }
 };
@@ -123,7 +124,7 @@ void ScoreWorkerTest::aHeldLockNeverHoldsUpTheCaller()
             call.start();
             worker.recordCheck(QStringLiteral("Ann"), score, 1);
             QVERIFY2(call.elapsed() < 100, qPrintable(QString::number(call.elapsed())));
-            QThread::msleep(300);  // the worker tries the lock meanwhile
+            QThread::msleep(300); // the worker tries the lock meanwhile
         }
         QElapsedTimer end;
         end.start();

@@ -193,11 +193,6 @@ void PendingChecks::removeAll(const QString& topTenFile)
         QFile::remove(folder.filePath(name));
 }
 
-bool PendingChecks::anyBeside(const QString& topTenFile)
-{
-    return !topTenFile.isEmpty() && !pendingNames(topTenFile).isEmpty();
-}
-
 bool PendingChecks::isPendingName(const QString& entry, const QString& fileName)
 {
     static const QRegularExpression rest(QStringLiteral("^\\.pending-[0-9]{13,}-[0-9]+-[A-Za-z0-9]{6}$"));

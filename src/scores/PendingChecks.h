@@ -53,8 +53,6 @@ class PendingChecks {
     static std::vector<Kept> find(const QString& topTenFile);
     // Removes every pending file beside the top ten.
     static void removeAll(const QString& topTenFile);
-    // Any pending file at all (not read), cheaply.
-    static bool anyBeside(const QString& topTenFile);
     // True for a name keep() gives a file beside fileName.
     static bool isPendingName(const QString& entry, const QString& fileName);
 };

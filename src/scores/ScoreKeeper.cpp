@@ -86,7 +86,9 @@ QStringList ScoreKeeper::recordCheck(const QString& name, double score, int leve
 
 ScoreKeeper::Saved ScoreKeeper::save(int lockWaitMs)
 {
-    if (m_waiting.empty() && !PendingChecks::anyBeside(m_store.activeFile()))
+    // A file that does not read as pending checks is left alone, and never
+    // makes a save of its own.
+    if (m_waiting.empty() && PendingChecks::find(m_store.activeFile()).empty())
         return Saved::Yes;
     // Without a usable lock file the checks go on as they would alone.
     const FileLock lock(m_store.lockFile(), lockWaitMs);

@@ -82,6 +82,8 @@ class ScoreKeeperTest : public QObject {
     void keptChecksGoInOnce();
     void keptChecksOfTwoRuns();
     void emptyingDropsKeptChecks();
+    void foreignPendingFileIsLeftAlone_data();
+    void foreignPendingFileIsLeftAlone();
 };
 
 // Each step is "<copy> start" or "<copy> <name> <score> <level> | <file after the check>".
@@ -630,6 +632,42 @@ void ScoreKeeperTest::emptyingDropsKeptChecks()
     ScoreKeeper next(program.store, 0);
     QCOMPARE(next.save(0), ScoreKeeper::Saved::Yes);
     QCOMPARE(readFile(program.file()), fileOf(""));
+}
+
+// Something under a pending file's name that this program did not write, or
+// that is no regular file, is neither entered nor removed, and never makes a
+// save by itself.
+void ScoreKeeperTest::foreignPendingFileIsLeftAlone_data()
+{
+    QTest::addColumn<QByteArray>("bytes");  // empty: a FIFO
+    QTest::newRow("garbage") << QByteArray("\x00\xFF garbage\n");
+    QTest::newRow("cut short") << QByteArray("kwolte pending checks 1\nown 0 0 0 0 \ncheck 1 50 1 Ann");
+    QTest::newRow("a score that is no number") << QByteArray("kwolte pending checks 1\nown 0 0 0 0 \ncheck 1 inf 1 Ann\n");
+    QTest::newRow("a FIFO") << QByteArray();
+}
+
+void ScoreKeeperTest::foreignPendingFileIsLeftAlone()
+{
+    QFETCH(QByteArray, bytes);
+    Program program;
+    QVERIFY(writeFile(program.file(), fileOf(Before)));
+    const QString planted = program.file() + QStringLiteral(".pending-1797000000000-1-Ab12Cd");
+    QVERIFY(PendingChecks::isPendingName(QFileInfo(planted).fileName(), "scores1.dat"));
+    if (bytes.isEmpty())
+        QCOMPARE(::mkfifo(QFile::encodeName(planted).constData(), 0600), 0);
+    else
+        QVERIFY(writeFile(planted, bytes));
+    const QDateTime saved = QFileInfo(program.file()).lastModified();
+
+    ScoreKeeper keeper(program.store, 0);
+    QCOMPARE(keeper.save(0), ScoreKeeper::Saved::Yes);
+    QCOMPARE(QFileInfo(program.file()).lastModified(), saved);
+    keeper.startSeries();
+    keeper.recordCheck(QStringLiteral("Bo"), 3, 2);
+    QCOMPARE(readFile(program.file()), fileOf("X:20:1 Y:15:2 Z:9:1 W:6:2 V:4:1 Bo:3:2 U:2:2 T:1:1"));
+    QVERIFY(QFileInfo(planted).exists());
+    if (!bytes.isEmpty())
+        QCOMPARE(readFile(planted), bytes);
 }
 
 QTEST_GUILESS_MAIN(ScoreKeeperTest)

@@ -34,7 +34,7 @@ class ScoreStore;
 // and is saved with the next one, or by the next try (see ScoreWorker, which
 // runs a keeper off the interface thread). What still waits when the program
 // ends is kept beside the top ten (see PendingChecks) and entered by the next
-// save of any copy, this keeper's first among them.
+// save of any copy; a keeper's first save (at the start) looks for it.
 //
 // A top ten that is there but cannot be read is never saved over: the checks
 // wait as they do for a busy lock, and one line on standard error says why.

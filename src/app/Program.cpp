@@ -12,8 +12,8 @@
 #include "MediaPlayer.h"
 #include "MusicHostWindow.h"
 #include "NumberPad.h"
-#include "ScoreKeeper.h"
 #include "ScoreStore.h"
+#include "ScoreWorker.h"
 #include "SoundEffects.h"
 #include "TopTenWindow.h"
 
@@ -40,7 +40,11 @@ QString Program::namePrompt()
 Program::Program(ProgramServices services)
     : m_s(std::move(services)),
       m_store(std::make_unique<ScoreStore>(m_s.paths, m_s.scoreUserFolder)),
-      m_scores(std::make_unique<ScoreKeeper>(*m_store)),
+      m_scores(std::make_unique<ScoreWorker>(*m_store, this,
+                                             [this](const QStringList& lines) {
+                                                 if (m_topTen.isOpen())
+                                                     m_topTen.window()->setLines(lines);
+                                             })),
       m_music([this] { return new MusicHostWindow(m_s.paths, m_s.makePlayer(), m_s.start.music); }),
       m_topTen([this] {
           auto* w = new TopTenWindow(*m_store);
@@ -101,9 +105,12 @@ void Program::connectMusic(MainWindow* main)
 
 void Program::recordScore(int score, int level)
 {
-    const QStringList lines = m_scores->recordCheck(m_player.name, score, level);
-    if (m_topTen.isOpen())
-        m_topTen.window()->setLines(lines);
+    m_scores->recordCheck(m_player.name, score, level);
+}
+
+void Program::waitForScores()
+{
+    m_scores->waitUntilTried();
 }
 
 void Program::recordExercise(const Verdict& v)

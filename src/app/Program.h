@@ -22,8 +22,8 @@ class MainWindow;
 class MediaPlayer;
 class MusicHostWindow;
 class RandomSource;
-class ScoreKeeper;
 class ScoreStore;
+class ScoreWorker;
 class SoundEffects;
 class Speaker;
 class TopTenWindow;
@@ -56,8 +56,9 @@ public:
     void start();
     void startUp();
 
-    // After every judged exercise: the score sequence on the top-ten file, and
-    // the top-ten list refreshed when its window is open.
+    // After every judged exercise: the score sequence on the top-ten file, on
+    // the scores' own thread; the top-ten list is refreshed when its window is
+    // open once the check is saved.
     void recordScore(int score, int level);
     // As soon as an exercise is judged: into the play history.
     void recordExercise(const Verdict& verdict);
@@ -71,9 +72,13 @@ public:
     void exitSequence();
     void topTenClosed();
 
-    // Closes the music window, which stops the tune, and saves a check that
-    // still waits for the top ten's lock; the last thing before the end.
+    // Closes the music window, which stops the tune, and saves the checks that
+    // still wait for the top ten's lock, or keeps them for the next start
+    // (within ScoreWorker::FinishWaitMs); the last thing before the end.
     void shutdown();
+
+    // Waits until every check so far has been tried once; for tests.
+    void waitForScores();
 
     const Player& player() const { return m_player; }
     SingleWindow<IntroWindow>& intro() { return m_intro; }
@@ -95,7 +100,7 @@ private:
     Player m_player;
     QString m_series;  // the play history's name for the series on screen
     std::unique_ptr<ScoreStore> m_store;
-    std::unique_ptr<ScoreKeeper> m_scores;
+    std::unique_ptr<ScoreWorker> m_scores;
     bool m_exiting = false;
 
     SingleWindow<MusicHostWindow> m_music;

@@ -90,8 +90,8 @@ int openNamed(int folderFd, const QByteArray& base, QByteArray& tempName)
 
 } // namespace
 
-AtomicSave::AtomicSave(const QString& folder, const QString& fileName)
-    : m_folder(QFile::encodeName(folder)), m_fileName(fileName)
+AtomicSave::AtomicSave(const QString& folder, const QString& fileName, int mode)
+    : m_folder(QFile::encodeName(folder)), m_fileName(fileName), m_mode(mode)
 {
 }
 
@@ -163,8 +163,12 @@ bool AtomicSave::save(const QByteArray& bytes)
     };
 
     struct stat old {};
-    if (::fstatat(folderFd, base.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode))
+    if (m_mode >= 0) {
+        if (::fchmod(fd, mode_t(m_mode)) != 0)
+            return dropNamed();
+    } else if (::fstatat(folderFd, base.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)) {
         ::fchmod(fd, old.st_mode & 07777);
+    }
 
     // fsync before the rename: on a full disk the data may fail only there.
     if (!writeWhole(fd, bytes) || ::fsync(fd) != 0)

@@ -17,12 +17,13 @@ namespace kwolte {
 // still running (another copy of the program) and is left alone.
 //
 // A symbolic link in the file's place is replaced, never written through; the
-// permissions of the old file are kept.
+// permissions of the old file are kept, unless a mode is given.
 class AtomicSave {
   public:
     static constexpr int SuffixLength = 6;
 
-    AtomicSave(const QString& folder, const QString& fileName);
+    // mode: the new file's permissions (e.g. 0600); -1 keeps the old file's.
+    AtomicSave(const QString& folder, const QString& fileName, int mode = -1);
 
     // False when the old file (or none) is still in place.
     bool save(const QByteArray& bytes);
@@ -35,6 +36,7 @@ class AtomicSave {
 
     QByteArray m_folder;
     QString m_fileName;
+    int m_mode = -1;
 };
 
 } // namespace kwolte

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,11 +31,12 @@ const char* const CodePage = "windows-1252";
 // as Windows-1252 even when they would also be valid UTF-8: guessing from the
 // bytes would read some names this program wrote itself ("Ã«") as other names
 // ("ë"), so the file would change under a plain read and save.
+const QByteArray Bom("\xEF\xBB\xBF");
+
 QString decode(const QByteArray& bytes)
 {
-    const QByteArray bom("\xEF\xBB\xBF");
-    if (bytes.startsWith(bom))
-        return QString::fromUtf8(bytes.mid(bom.size()));
+    if (bytes.startsWith(Bom))
+        return QString::fromUtf8(bytes.mid(Bom.size()));
 
     QStringDecoder decoder(CodePage);
     if (!decoder.isValid()) // a Qt built without ICU: Latin-1 is the nearest
@@ -42,8 +44,10 @@ QString decode(const QByteArray& bytes)
     return decoder.decode(bytes);
 }
 
-QByteArray encode(const QString& text)
+QByteArray encode(const QString& text, ScoreFile::Encoding encoding)
 {
+    if (encoding == ScoreFile::Encoding::Utf8WithBom)
+        return text.toUtf8();
     QStringEncoder encoder(CodePage);
     QByteArray out;
     // One character at a time, so a character the code page lacks can be told
@@ -160,8 +164,9 @@ QString storable(QString name)
 
 } // namespace
 
-void ScoreFile::parse(const QByteArray& bytes, ScoreTable& table)
+ScoreFile::Encoding ScoreFile::parse(const QByteArray& bytes, ScoreTable& table)
 {
+    const Encoding encoding = bytes.startsWith(Bom) ? Encoding::Utf8WithBom : Encoding::Windows1252;
     const QString text = decode(bytes);
     FieldReader reader(text);
     int slot = 0;
@@ -172,7 +177,7 @@ void ScoreFile::parse(const QByteArray& bytes, ScoreTable& table)
         const qsizetype start = reader.pos();
         QString name, scoreField, levelField;
         if (!reader.next(name) || !reader.next(scoreField) || !reader.next(levelField))
-            return; // cut short by the end of the file
+            break; // cut short by the end of the file
         double score = 0, level = 0;
         const bool whole = toNumber(scoreField, score) && toNumber(levelField, level) &&
                            std::none_of(name.begin(), name.end(), isLineEnd);
@@ -186,13 +191,14 @@ void ScoreFile::parse(const QByteArray& bytes, ScoreTable& table)
             reader.nextLineAfter(start);
         }
     }
+    return encoding;
 }
 
-QByteArray ScoreFile::format(const ScoreTable& table)
+QByteArray ScoreFile::format(const ScoreTable& table, Encoding encoding)
 {
-    QByteArray out;
+    QByteArray out = encoding == Encoding::Utf8WithBom ? Bom : QByteArray();
     for (int i = 1; i <= ScoreTable::Slots; ++i) {
-        out += '"' + encode(storable(table.name(i))) + '"';
+        out += '"' + encode(storable(table.name(i)), encoding) + '"';
         out += ',' + ScoreTable::numberText(table.score(i)).toLatin1();
         out += ',' + ScoreTable::numberText(table.level(i)).toLatin1();
         out += "\r\n";
@@ -200,17 +206,27 @@ QByteArray ScoreFile::format(const ScoreTable& table)
     return out;
 }
 
-bool ScoreFile::read(const QString& path, ScoreTable& table)
+ScoreFile::Status ScoreFile::load(const QString& path, ScoreTable& table, Encoding* encoding, QString* why)
 {
+    const auto unreadable = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return Status::Unreadable;
+    };
     // Non-blocking and only a regular file: a FIFO or a device put in its place
     // must not hang the program or feed it endless bytes.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return Status::Missing;
+        return unreadable(QString::fromLocal8Bit(std::strerror(errno)));
+    }
     const auto closeFd = qScopeGuard([fd] { ::close(fd); });
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
+    if (::fstat(fd, &st) != 0)
+        return unreadable(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISREG(st.st_mode))
+        return unreadable(QStringLiteral("geen gewoon bestand"));
 
     QByteArray bytes;
     char buffer[16384];
@@ -219,21 +235,28 @@ bool ScoreFile::read(const QString& path, ScoreTable& table)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return false;
+            return unreadable(QString::fromLocal8Bit(std::strerror(errno)));
         if (n == 0)
             break;
         bytes.append(buffer, n);
     }
-    parse(bytes.left(MaxBytes), table);
-    return true;
+    const Encoding found = parse(bytes.left(MaxBytes), table);
+    if (encoding)
+        *encoding = found;
+    return Status::Read;
 }
 
-bool ScoreFile::write(const QString& path, const ScoreTable& table)
+bool ScoreFile::read(const QString& path, ScoreTable& table)
+{
+    return load(path, table) == Status::Read;
+}
+
+bool ScoreFile::write(const QString& path, const ScoreTable& table, Encoding encoding)
 {
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
         return false;
-    return AtomicSave(info.absolutePath(), info.fileName()).save(format(table));
+    return AtomicSave(info.absolutePath(), info.fileName()).save(format(table, encoding));
 }
 
 } // namespace kwolte

@@ -91,20 +91,35 @@ QString ScoreStore::lockFile() const
     return file.isEmpty() ? QString() : file + QStringLiteral(".lock");
 }
 
-bool ScoreStore::load(ScoreTable& table) const
+ScoreStore::Loaded ScoreStore::read(ScoreTable& table) const
 {
-    if (appFileWritable())
-        return ScoreFile::read(m_appFile, table);
-    const QString file = userFileMoved();
-    if (!file.isEmpty() && QFileInfo::exists(file))
-        return ScoreFile::read(file, table);
-    return ScoreFile::read(m_appFile, table);
+    Loaded loaded;
+    // The file a save replaces, or, while the user's file does not exist yet,
+    // the program's file it starts from (which a save leaves alone).
+    bool replaced = true;
+    if (appFileWritable()) {
+        loaded.file = m_appFile;
+    } else {
+        loaded.file = userFileMoved();
+        if (loaded.file.isEmpty() || !QFileInfo::exists(loaded.file)) {
+            loaded.file = m_appFile;
+            replaced = false;
+        }
+    }
+    loaded.status = ScoreFile::load(loaded.file, table, &loaded.encoding, &loaded.why);
+    loaded.keep = replaced && loaded.status == ScoreFile::Status::Unreadable;
+    return loaded;
 }
 
-bool ScoreStore::save(const ScoreTable& table) const
+bool ScoreStore::load(ScoreTable& table) const
+{
+    return read(table).status == ScoreFile::Status::Read;
+}
+
+bool ScoreStore::save(const ScoreTable& table, ScoreFile::Encoding encoding) const
 {
     const QString file = appFileWritable() ? m_appFile : userFileMoved();
-    return !file.isEmpty() && ScoreFile::write(file, table);
+    return !file.isEmpty() && ScoreFile::write(file, table, encoding);
 }
 
 } // namespace kwolte

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppInfo.h"
+#include "ScoreFile.h"
 
 #include <QString>
 
@@ -19,7 +20,9 @@ class ScoreTable;
 //     load reads the program's file, so the first top ten carries on from what
 //     the program's folder holds.
 // Nothing is ever reported to the player: a top ten that cannot be read is an
-// unchanged table, one that cannot be saved keeps the old file.
+// unchanged table, one that cannot be saved keeps the old file. A file that is
+// there but cannot be read (no permission, an I/O error, a folder or a FIFO in
+// its place) is never replaced: see Loaded::keep.
 //
 // The user's folder is "kwolte" in the user's data folder ($XDG_DATA_HOME, by
 // default ~/.local/share/kwolte); without a home there is none (see
@@ -40,10 +43,22 @@ class ScoreStore {
     // to its save (see FileLock); empty when there is no file to use.
     QString lockFile() const;
 
-    // Reads the file into the table; false when there was none to read.
+    struct Loaded {
+        ScoreFile::Status status = ScoreFile::Status::Missing;
+        ScoreFile::Encoding encoding = ScoreFile::Encoding::Windows1252;
+        QString file;  // the file read, or tried
+        QString why;   // when Unreadable
+        // The file a save would replace is there but could not be read: saving
+        // would destroy a top ten nobody has seen.
+        bool keep = false;
+    };
+    // Reads the file into the table (unchanged unless it was read).
+    Loaded read(ScoreTable& table) const;
+    // read(), true when there was a file to read.
     bool load(ScoreTable& table) const;
-    // Replaces the file with slots 1 to 10; false when the old file stayed.
-    bool save(const ScoreTable& table) const;
+    // Replaces the file with slots 1 to 10 in the given encoding (that of the
+    // file read, so its names stay as they were); false when the old file stayed.
+    bool save(const ScoreTable& table, ScoreFile::Encoding encoding = ScoreFile::Encoding::Windows1252) const;
 
     // The file earlier versions kept in the user's data folder; empty when a
     // folder of its own was given.

@@ -19,6 +19,7 @@
 #include "RecordingSounds.h"
 #include "RecordingSpeaker.h"
 #include "SoundEffects.h"
+#include "ScoreWorker.h"
 #include "TopTenWindow.h"
 
 #include <QCheckBox>
@@ -70,12 +71,23 @@ struct Rig {
         help.open(QIODevice::WriteOnly);
         help.write("Hallo\r\nDag\r\n");
         help.close();
+        make(start);
+    }
+
+    void make(const StartSettings& start)
+    {
         program = std::make_unique<Program>(ProgramServices{
             folder.paths(), dialogs, desktop, random, sounds, speaker,
             [this] { return std::make_unique<InstantPlayer>(music); },
             MakerAddresses{"maker@example.org", "https://example.org/kwolte"}, userFolder.path(), history,
             start});
         program->start();
+    }
+    // The program ends and is started again in the same folder.
+    void restart()
+    {
+        program.reset();
+        make(StartSettings());
     }
 
     void startUp(const QString& name = QString())
@@ -135,6 +147,7 @@ private Q_SLOTS:
     void helpClosesAndGivesTheKeyboardBack();
     void exitQuestionClosedReturnsToTheGame();
     void theEndSavesACheckThatWaited();
+    void aHeldLockNeitherFreezesNorLoses();
     void everyJudgedExerciseGoesToTheHistory();
     void startSettingsShapeTheGame();
 };
@@ -194,6 +207,7 @@ void TestProgram::nameQuestion()
     // The name goes whole into the top ten, which stays ten lines.
     QVERIFY(rig.click("cmdStarten"));
     QVERIFY(rig.answer(rig.rightAnswer()));
+    rig.program->waitForScores();
     QFile file(rig.folder.path("Data/scores1.dat"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -403,6 +417,7 @@ void TestProgram::scoresAreKeptAfterEveryCheck()
     QVERIFY(rig.click("cmdStarten"));
     QVERIFY(rig.answer(rig.rightAnswer()));
     QCOMPARE(rig.sounds.played.size(), 1);
+    rig.program->waitForScores();
     QFile file(rig.folder.path("Data/scores1.dat"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -425,6 +440,7 @@ void TestProgram::wholeSeriesToTopTenAndGoodbye()
     QCOMPARE(rig.dialogs.titles().count("PRIMA !"), 10);
     QCOMPARE(rig.dialogs.titles().last(), QStringLiteral("EINDE VAN DE OEFENING !"));
     QCOMPARE(main->focusWidget(), main->control("cmdOpnieuw"));
+    rig.program->waitForScores();
     rig.dialogs.answerNext(BoxAnswer::Yes);
     QVERIFY(rig.click("imgSluiten"));
     TopTenWindow* topTen = rig.program->topTen().window();
@@ -642,6 +658,44 @@ void TestProgram::theEndSavesACheckThatWaited()
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
     QVERIFY2(bytes.startsWith("\"Mila\","), bytes.constData());
+}
+
+// Another program holds the top ten's lock all through the game: no answer
+// waits for it, the end keeps the checks within its bound, and the next start
+// puts them in the top ten.
+void TestProgram::aHeldLockNeitherFreezesNorLoses()
+{
+    Rig rig;
+    rig.startUp("Mila");
+    const QString file = rig.folder.path("Data/scores1.dat");
+    int score = 0;
+    {
+        const FileLock other(file + ".lock", 0);
+        QCOMPARE(other.state(), FileLock::State::Held);
+        QVERIFY(rig.click("cmdStarten"));
+        for (int k = 0; k < 3; ++k) {
+            QElapsedTimer answer;
+            answer.start();
+            QVERIFY(rig.answer(rig.rightAnswer()));
+            // The lock alone took 250 ms of every answer.
+            QVERIFY2(answer.elapsed() < 200, qPrintable(QString::number(answer.elapsed())));
+        }
+        score = rig.main()->series().score();
+        QVERIFY(score > 0);
+        QElapsedTimer end;
+        end.start();
+        rig.program->shutdown();
+        QVERIFY2(end.elapsed() < ScoreWorker::FinishWaitMs + 500, qPrintable(QString::number(end.elapsed())));
+        QVERIFY(!QFileInfo::exists(file));
+    }
+    rig.restart();
+    rig.program->waitForScores();
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QVERIFY2(bytes.startsWith("\"Mila\"," + QByteArray::number(score) + ','), bytes.constData());
+    QCOMPARE(bytes.count("Mila"), 1);
+    QCOMPARE(QDir(rig.folder.path("Data")).entryList({"scores1.dat.pending-*"}, QDir::Files), QStringList());
 }
 
 // Stored as soon as it is judged, before its box is answered; a new series

@@ -134,6 +134,10 @@ class ScoreFileTest : public QObject {
     void interruptedSaveKeepsOldFile();
     void keeperFirstAnswer();
     void keeperFourRecords();
+    void rewriteKeepsTheBytes_data();
+    void rewriteKeepsTheBytes();
+    void loadTellsMissingFromUnreadable_data();
+    void loadTellsMissingFromUnreadable();
 };
 
 void ScoreFileTest::initTestCase()
@@ -194,6 +198,84 @@ void ScoreFileTest::read()
     ScoreTable t = oldTable();
     QVERIFY(ScoreStore(f.paths(), f.user()).load(t));
     QCOMPARE(slotsOf(t), slots);
+}
+
+// A file this program wrote, read and written again, is the same file, in
+// the encoding it came in.
+void ScoreFileTest::rewriteKeepsTheBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<ScoreFile::Encoding>("encoding");
+    const auto fixture = [](const char* name) {
+        QFile f(QStringLiteral(KWOLTE_SOURCE_DIR "/tests/scores/fixtures/") + QLatin1String(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QByteArray high, higher;
+    for (int c = 0x80; c < 0xC0; ++c)
+        high += char(c);
+    for (int c = 0xC0; c <= 0xFF; ++c)
+        higher += char(c);
+    QTest::newRow("UTF-8 with a byte-order mark")
+        << fixture("utf8-bom-names.dat") << ScoreFile::Encoding::Utf8WithBom;
+    QTest::newRow("Windows-1252") << fixture("windows-1252-names.dat") << ScoreFile::Encoding::Windows1252;
+    QTest::newRow("every byte above ASCII")
+        << rec(high, "2", "1") + rec(higher, "1", "1") << ScoreFile::Encoding::Windows1252;
+}
+
+void ScoreFileTest::rewriteKeepsTheBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(ScoreFile::Encoding, encoding);
+    QVERIFY(!bytes.isEmpty());
+    ScoreTable t;
+    QCOMPARE(ScoreFile::parse(bytes, t), encoding);
+    const QByteArray written = ScoreFile::format(t, encoding);
+    // Ten lines are always written; the records the file held stay byte for byte.
+    QVERIFY2(written.startsWith(bytes.left(bytes.lastIndexOf("\r\n") + 2)), written.toHex(' ').constData());
+}
+
+void ScoreFileTest::loadTellsMissingFromUnreadable_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<ScoreFile::Status>("status");
+    QTest::newRow("a file") << "file" << ScoreFile::Status::Read;
+    QTest::newRow("nothing") << "none" << ScoreFile::Status::Missing;
+    QTest::newRow("a link to nowhere") << "dangling" << ScoreFile::Status::Missing;
+    QTest::newRow("mode 000") << "mode000" << ScoreFile::Status::Unreadable;
+    QTest::newRow("a folder") << "folder" << ScoreFile::Status::Unreadable;
+    QTest::newRow("a FIFO") << "fifo" << ScoreFile::Status::Unreadable;
+    QTest::newRow("a link to a device") << "device" << ScoreFile::Status::Unreadable;
+}
+
+void ScoreFileTest::loadTellsMissingFromUnreadable()
+{
+    QFETCH(QString, kind);
+    QFETCH(ScoreFile::Status, status);
+    Folders f;
+    const QString file = f.appFile();
+    QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+    if (kind == "file" || kind == "mode000")
+        QVERIFY(writeFile(file, rec("A", "5", "1")));
+    if (kind == "mode000") {
+        QVERIFY(QFile::setPermissions(file, {}));
+        QFile probe(file);
+        if (probe.open(QIODevice::ReadOnly))
+            QSKIP("file permissions are not enforced for this user (root); a folder and a FIFO stand for it");
+    }
+    if (kind == "folder")
+        QVERIFY(QDir().mkdir(file));
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    if (kind == "device")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+    if (kind == "dangling")
+        QVERIFY(QFile::link(f.tmp.filePath(QStringLiteral("nowhere")), file));
+
+    ScoreTable t = oldTable();
+    QString why;
+    QCOMPARE(ScoreFile::load(file, t, nullptr, &why), status);
+    QCOMPARE(why.isEmpty(), status != ScoreFile::Status::Unreadable);
+    QCOMPARE(t.name(1), status == ScoreFile::Status::Read ? QStringLiteral("A") : QStringLiteral("old1"));
 }
 
 void ScoreFileTest::roundTrip_data()

@@ -73,6 +73,10 @@ smoke_end() {
     echo "--- trace" >&2
     cat "$trace" >&2
   fi
+  if [ "$status" -ne 0 ] && [ -s "$work/xvfb.log" ]; then
+    echo "--- Xvfb" >&2
+    cat "$work/xvfb.log" >&2
+  fi
   # The X server last, so that nothing ends in an X error instead of in order.
   for p in $(smoke_processes); do [ "$p" = "$smoke_xvfb" ] || others+=("$p"); done
   smoke_stop "${others[@]}"
@@ -101,8 +105,11 @@ smoke_read_fifo() {
 
 # start_display <width>x<height>: an X server of this run's own. It takes the
 # first free display number itself and says which (-displayfd), so runs
-# beside other displays never race for one. The server reads every cookie of
-# its file, whatever display it names; the clients get one for the number.
+# beside other displays never race for one. Without -noreset it resets each
+# time its last client leaves (an xdotool between two programs), and refuses
+# whoever connects meanwhile: "could not connect to display". The server
+# reads every cookie of its file, whatever display it names; the clients get
+# one for the number.
 start_display() {
   local cookie number
   cookie=$(mcookie)
@@ -110,12 +117,13 @@ start_display() {
   : >"$work/Xauthority"
   xauth -q -f "$work/xvfb.auth" add :0 . "$cookie"
   mkfifo "$work/displayfd"
-  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -auth "$work/xvfb.auth" \
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset -auth "$work/xvfb.auth" \
     3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
   smoke_xvfb=$!
   number=$(smoke_read_fifo "$work/displayfd" Xvfb) || { cat "$work/xvfb.log" >&2; exit 1; }
   export DISPLAY=:$number XAUTHORITY=$work/Xauthority
   xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$cookie"
+  echo "display $DISPLAY"
 }
 
 # start_openbox: openbox on the display, returning once it manages the screen.

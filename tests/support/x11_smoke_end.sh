@@ -94,7 +94,8 @@ for how in fail_now set-e sigterm; do
   done
   [ -z "$left" ] || note_failure "$how: still running: $left"
   display=$(sed -n 's/^display //p' "$report")
-  [ ! -e "/tmp/.X$display-lock" ] || note_failure "$how: display :$display is still taken"
+  # The server holds no lock file (-displayfd): the display is its sockets.
+  ! grep -q "/tmp/.X11-unix/X$display\$" /proc/net/unix || note_failure "$how: display :$display is still taken"
   [ ! -e "$(sed -n 's/^work //p' "$report")" ] || note_failure "$how: the scratch folder is left"
   clean_up
 done

@@ -93,7 +93,7 @@ trap 'exit 143' TERM
 
 # --- What the script starts ---------------------------------------------------
 
-# smoke_read_fd <fifo> <what>: the first line a process writes into the fifo
+# smoke_read_fifo <fifo> <what>: the first line a process writes into the fifo
 # (a display number, a bus address); fails the script if none comes.
 smoke_read_fifo() {
   local line=

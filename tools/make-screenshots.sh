@@ -21,42 +21,21 @@ shift $(( $# > 2 ? 2 : $# ))
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$build" "$out" "$@"
-fi
-
-scratch=$(mktemp -d)
-pid="" wm=""
-finish() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; sleep 0.5; kill -KILL "$pid" 2>/dev/null || true; fi
-  if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi
-  rm -rf "$scratch"
-}
-trap finish EXIT
-fail() { echo "make-screenshots: $*" >&2; exit 1; }
-
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
-
+# shellcheck source=../tests/support/x11-smoke.sh
+. "$here/tests/support/x11-smoke.sh"
+start_display 1920x1080
+start_openbox
 # A copy of the program, so the top ten of the build is left alone.
-cp -r "$build/kwolte" "$scratch/app"
-rm -f "$scratch/app/Data/scores1.dat"
-trace=$scratch/trace
-SDL_AUDIODRIVER=dummy QT_LOGGING_RULES="kwolte.*.debug=true" QT_MESSAGE_PATTERN="%{message}" \
-  "$scratch/app/kwolte" --speech=off "$@" 2>"$trace" &
-pid=$!
-
-. "$here/scripts/x11-wait.sh"
-in_trace() { grep -x "$1" "$trace" | tail -n 1; }
+copy_program "$build/kwolte"
+start_program ./kwolte --speech=off "$@"
 
 name=$(wait_for "the name question" own_window 'JE NAAM IS \.\.\.')
 xdotool windowfocus --sync "$name" type --delay 20 'Noor'
 xdotool key Return
-wait_for "the focus on Starten" in_trace 'focus cmdStarten' >/dev/null
+wait_traced "the focus on Starten" 'focus cmdStarten'
 sleep 0.5
 xdotool key space
-wait_for "the first exercise" in_trace 'focus txtAntwoord' >/dev/null
+wait_traced "the first exercise" 'focus txtAntwoord'
 sleep 0.8  # the snowman and the caption have moved on once
 import -window root "$out/game.png"
 
@@ -66,23 +45,21 @@ box=$(wait_for "the wrong-answer box" own_window 'OEPS ! FOUT !')
 sleep 0.8
 import -window root "$out/marked.png"
 xdotool windowfocus --sync "$box" key Return
-kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+stop_program
 
 # The number pad, zoomed as the game fills this screen unless told otherwise;
 # where its keys are is read from the trace.
 zoom=1.85
 for option in "$@"; do case $option in --zoom=*) zoom=${option#--zoom=} ;; esac; done
-SDL_AUDIODRIVER=dummy QT_LOGGING_RULES="kwolte.*.debug=true" QT_MESSAGE_PATTERN="%{message}" \
-  "$scratch/app/kwolte" --speech=off --pad=on --zoom="$zoom" "$@" 2>"$trace" &
-pid=$!
+start_program ./kwolte --speech=off --pad=on --zoom="$zoom" "$@"
 name=$(wait_for "the name question" own_window 'JE NAAM IS \.\.\.')
 xdotool windowfocus --sync "$name" type --delay 20 'Noor'
 xdotool key Return
-wait_for "the focus on Starten" in_trace 'focus cmdStarten' >/dev/null
-main=$(xdotool getactivewindow)
+wait_traced "the focus on Starten" 'focus cmdStarten'
+main=$(wait_for "the main window" main_window)
 sleep 0.5
 xdotool key space
-read -r _ _ left top side gap < <(wait_for "the pad" in_trace 'pad shown .*')
+read -r _ _ left top side gap < <(wait_for "the pad" last_traced 'pad shown .*')
 sleep 0.5
 for cell in "36 275" "84 275" "132 323" "36 371"; do  # the middles of four cells
   click_design "$main" $cell "$zoom"
@@ -91,18 +68,16 @@ done
 click_design "$main" $(( left + gap + 2 * (side + gap) + side / 2 )) $(( top + gap + side / 2 )) "$zoom"  # 3
 sleep 0.8
 import -window root "$out/pad.png"
-kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+stop_program
 
 # The parents' window on the test history alone, in Belgian time as the tests
 # read it.
-rm -f "$scratch/app/Data/kwolte.sqlite"*
-"$build/tests/support/make_history_fixture" "$scratch/app/Data/kwolte.sqlite"
-TZ=Europe/Brussels QT_LOGGING_RULES="kwolte.*.debug=true" QT_MESSAGE_PATTERN="%{message}" \
-  "$scratch/app/kwolte" --parents "$@" 2>"$trace" &
-pid=$!
+rm -f Data/kwolte.sqlite*
+"$build/tests/support/make_history_fixture" Data/kwolte.sqlite
+TZ=Europe/Brussels start_program ./kwolte --parents "$@"
 parents=$(wait_for "the parents' window" own_window 'Kwolte - Voor de ouders')
 xdotool windowfocus --sync "$parents" key Home  # the list has the focus: its first child
-wait_for "Anna's history" in_trace 'child Anna: .*' >/dev/null
+wait_for "Anna's history" last_traced 'child Anna: .*' >/dev/null
 sleep 0.8
 import -frame -window "$parents" "$out/parents.png"
 echo "Screenshots written: $out/game.png $out/marked.png $out/pad.png $out/parents.png"

@@ -10,39 +10,25 @@
 # Usage: atspi_smoke.sh <folder holding kwolte, Beeld, Geluid and Data>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-scripts=$(cd "$here/../../scripts" && pwd)
 app_dir=$1
 zoom=1.85
-if [ -z "${KWOLTE_ATSPI_INNER:-}" ]; then
-  export KWOLTE_ATSPI_INNER=1
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- bash "$0" "$@"
-fi
-
-. "$(dirname "$0")/ended_on_exit.sh"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-view() { /usr/bin/python3 "$here/atspi_view.py" "$@" || fail "atspi_view.py $*"; }
-
-cp -r "$app_dir"/. "$work"/
-rm -f "$work/Data/scores1.dat"
-cd "$work"
-unset QT_QPA_PLATFORM
+# shellcheck source=../support/x11-smoke.sh
+. "$here/../support/x11-smoke.sh"
+view() { /usr/bin/python3 "$here/atspi_view.py" "$@" || note_failure "atspi_view.py $*"; }
+start_display 1920x1080
+start_session_bus
+copy_program "$app_dir"
 # The accessibility bus runs before the program asks for it.
 /usr/bin/python3 "$here/atspi_view.py" start
-export SDL_AUDIODRIVER=dummy KWOLTE_ZOOM=$zoom QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-export QT_LOGGING_RULES="kwolte.*.debug=true" QT_MESSAGE_PATTERN="%{message}"
-trace=$work/trace.log
-./kwolte --speech=off 2>"$trace" &
-pid=$!
-. "$scripts/x11-wait.sh"
+KWOLTE_ZOOM=$zoom QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program ./kwolte --speech=off
 
 name=$(wait_for "the name question" own_window 'JE NAAM IS \.\.\.')
 xdotool windowfocus --sync "$name" type --delay 20 'Robot'
 xdotool key Return
-wait_for "the focus on Starten" grep -x 'focus cmdStarten' "$trace" >/dev/null
+wait_traced "the focus on Starten" 'focus cmdStarten'
 main=$(wait_for "the main window" own_window '.*KWOLTE.*')
 xdotool windowfocus --sync "$main" key space
-wait_for "the first exercise" grep -x 'focus txtAntwoord' "$trace" >/dev/null
+wait_traced "the first exercise" 'focus txtAntwoord'
 sleep 1
 view exercise "$zoom"
 
@@ -64,5 +50,4 @@ wait_for "the goodbye window" own_window '  KWOLTE\.' >/dev/null
 sleep 0.5
 view window 'KWOLTE.'
 
-echo "$failures failure(s)"
-[ "$failures" -eq 0 ]
+checks_passed

@@ -10,78 +10,54 @@
 # program is found by its process id and always ended.
 # Usage: pad_smoke.sh <folder holding kwolte, Beeld, Geluid and Data> <on|off>
 set -euo pipefail
-scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
 app_dir=$1
 scenario=${2:-on}
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
-
-. "$(dirname "$0")/ended_on_exit.sh"
-cp -r "$app_dir"/. "$work"/
-rm -f "$work"/Data/scores1.dat "$work"/Data/kwolte.sqlite*
-cd "$work"
-unset QT_QPA_PLATFORM
-export SDL_AUDIODRIVER=dummy KWOLTE_ZOOM=1 KWOLTE_PAD=on
-export QT_LOGGING_RULES="kwolte.*.debug=true"
-export QT_MESSAGE_PATTERN="%{message}"
-trace=$work/trace.log
+# shellcheck source=../support/x11-smoke.sh
+. "$(dirname "$0")/../support/x11-smoke.sh"
+start_display 1280x1024
+copy_program "$app_dir"
 options=(--speech=off)
 [ "$scenario" = off ] && options+=(--pad=off)
-./kwolte "${options[@]}" 2>"$trace" &
-pid=$!
-
-fail() { echo "FAIL: $*" >&2; echo "--- trace" >&2; cat "$trace" >&2 || true; exit 1; }
-. "$scripts/x11-wait.sh"
-count() { grep -c -x "$1" "$trace" || true; }
+KWOLTE_ZOOM=1 KWOLTE_PAD=on start_program ./kwolte "${options[@]}"
 
 name=$(wait_for "the name question" own_window 'JE NAAM IS \.\.\.')
 xdotool windowfocus --sync "$name" type --delay 20 'Robot'
 xdotool key Return
-main_window() {
-  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-    width=$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
-    [ "${width:-0}" -ge 800 ] && { echo "$w"; return 0; }
-  done
-  return 1
-}
 main=$(wait_for "the main window" main_window)
-wait_for "the focus on Starten" grep -x 'focus cmdStarten' "$trace" >/dev/null
-[ "$(count 'pad shown.*')" -eq 0 ] || fail "the pad stands on the start screen"
+wait_traced "the focus on Starten" 'focus cmdStarten'
+[ "$(trace_count 'pad shown.*')" -eq 0 ] || fail_now "the pad stands on the start screen"
 click_design "$main" 380 32 1  # "Starten"
-wait_for "the first exercise" grep -x 'focus txtAntwoord' "$trace" >/dev/null
+wait_traced "the first exercise" 'focus txtAntwoord'
 
 if [ "$scenario" = off ]; then
   sleep 1
-  grep -q '^pad shown' "$trace" && fail "--pad=off showed the pad"
+  grep -q '^pad shown' "$trace" && fail_now "--pad=off showed the pad"
   echo "--pad=off: no pad with the first exercise"
   exit 0
 fi
 
-read -r _ _ left top side gap < <(wait_for "the pad" grep '^pad shown' "$trace")
+read -r _ _ left top side gap < <(wait_for "the pad" last_traced 'pad shown .*')
 echo "pad at $left,$top: keys of $side pixels"
 # key <row> <column>: clicks the middle of that key.
 key() {
   click_design "$main" $(( left + gap + $2 * (side + gap) + side / 2 )) $(( top + gap + $1 * (side + gap) + side / 2 )) 1
   sleep 0.2
 }
-verdict_box() { own_window 'PRIMA !' || own_window 'OEPS ! FOUT !'; }
 key 1 0  # 4
 key 2 0  # 7
 key 0 0  # 1: no room left
 key 3 0  # wis
 key 0 1  # 2
-verdict_box >/dev/null 2>&1 && fail "a box opened before ✓"
+verdict_box >/dev/null 2>&1 && fail_now "a box opened before ✓"
 key 3 2  # ✓
 box=$(wait_for "the verdict" verdict_box)
 title=$(xdotool getwindowname "$box")
 echo "verdict: $title"
-[ "$(grep -E '^pad (shown|hidden)' "$trace" | tail -n 1)" = 'pad hidden' ] || fail "the pad stands beside the verdict"
+[ "$(grep -E '^pad (shown|hidden)' "$trace" | tail -n 1)" = 'pad hidden' ] || fail_now "the pad stands beside the verdict"
 answer() { sqlite3 "file:Data/kwolte.sqlite?mode=ro" 'SELECT answer FROM exercise WHERE exercise_no = 1' 2>/dev/null; }
 kept=$(wait_for "the play history" answer)
-[ "$kept" = 42 ] || fail "the answer kept is '$kept', not 42"
+[ "$kept" = 42 ] || fail_now "the answer kept is '$kept', not 42"
 echo "the play history keeps the answer 42"
 xdotool windowfocus --sync "$box" key Return
-shown_twice() { [ "$(count 'pad shown.*')" -ge 2 ] && echo yes; }
-wait_for "the pad with the second exercise" shown_twice >/dev/null
+wait_traced "the pad with the second exercise" 'pad shown.*' 2
 echo "the pad is back with the second exercise"

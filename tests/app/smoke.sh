@@ -20,9 +20,8 @@
 # always ended, whatever happens to the script. What the program shows in its
 # boxes and where the keyboard focus goes is read from its trace
 # (QT_LOGGING_RULES kwolte.*).
-# Usage: smoke.sh <folder holding kwolte, Beeld, Geluid and Data> <no|yes|sigterm|missing-picture>
+# Usage: smoke.sh <folder holding kwolte, Beeld, Geluid and Data> <no|yes|sigterm|missing-picture|zoomed|zoomed-small>
 set -euo pipefail
-scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
 app_dir=$1
 scenario=${2:-no}
 case "$scenario" in
@@ -30,34 +29,12 @@ case "$scenario" in
   zoomed-small) screen=1280x1024 zoom=1.6 ;;
   *) screen=1280x1024 zoom=1 ;;  # the design's own size: the places clicked are the design's
 esac
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 ${screen}x24" bash "$0" "$@"
-fi
-
-. "$(dirname "$0")/ended_on_exit.sh"
-cp -r "$app_dir"/. "$work"/
-rm -f "$work/Data/scores1.dat"
+# shellcheck source=../support/x11-smoke.sh
+. "$(dirname "$0")/../support/x11-smoke.sh"
+start_display "$screen"
+copy_program "$app_dir"
 [ "$scenario" = missing-picture ] && rm "$work/Beeld/winter0.gif"
-cd "$work"
-unset QT_QPA_PLATFORM
-export SDL_AUDIODRIVER=dummy
-export KWOLTE_ZOOM=$zoom
-export QT_LOGGING_RULES="kwolte.*.debug=true"
-export QT_MESSAGE_PATTERN="%{message}"
-trace=$work/trace.log
-./kwolte 2>"$trace" &
-pid=$!
-
-fail() { echo "FAIL: $*" >&2; echo "--- trace" >&2; cat "$trace" >&2 || true; exit 1; }
-
-. "$scripts/x11-wait.sh"
-gone() { ! own_window "$1" >/dev/null 2>&1 && echo gone; }
-# Presses Return in a box of this program and waits until it has closed.
-close_box() {
-  local box=$1 title=$2
-  xdotool windowfocus --sync "$box" key Return
-  wait_for "the box '$title' to close" gone "$title" >/dev/null
-}
+KWOLTE_ZOOM=$zoom start_program ./kwolte
 
 intro=$(wait_for "the intro window" own_window 'Kwolte')
 echo "intro window: $intro"
@@ -68,11 +45,9 @@ if [ "$scenario" = missing-picture ]; then
   box=$(wait_for "the error message" error_box)
   echo "error message: $box"
   xdotool windowfocus --sync "$box" key Return
-  status=0
-  wait "$pid" || status=$?
-  pid=
+  program_ended 60 || fail_now "the program did not end after the error message"
   echo "ended with status $status"
-  [ "$status" -eq 1 ] || fail "status $status, not 1"
+  [ "$status" -eq 1 ] || fail_now "status $status, not 1"
   exit 0
 fi
 
@@ -84,25 +59,17 @@ size=$(screen_size)
 echo "name question: ${nw}x${nh} at $nx,$ny"
 [ $(( 2 * nx + nw - ${size%x*} )) -le 2 ] && [ $(( ${size%x*} - 2 * nx - nw )) -le 2 ] &&
   [ $(( 2 * ny + nh - ${size#*x} )) -le 2 ] && [ $(( ${size#*x} - 2 * ny - nh )) -le 2 ] ||
-  fail "the name question is not in the middle of the screen"
+  fail_now "the name question is not in the middle of the screen"
 xdotool windowfocus --sync "$name" type --delay 20 'Robot'
 sleep 0.3
 xdotool key Return
 
-# The main window: the big one with the scrolling caption.
-main_window() {
-  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-    width=$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
-    [ "${width:-0}" -ge 800 ] && { echo "$w"; return 0; }
-  done
-  return 1
-}
 main=$(wait_for "the main window" main_window)
 echo "main window: $main"
 intro_gone() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -q -x "$intro" || echo gone; }
 wait_for "the intro to close" intro_gone >/dev/null
 sleep 0.5
-expect_fills_screen "main window" "$main"
+fills_screen "main window" "$main" || fail_now "the main window does not fill the screen"
 
 if [ "$scenario" = sigterm ]; then
   music_loaded() { grep -q 'libSDL2_mixer' "/proc/$pid/maps" 2>/dev/null && echo loaded; }
@@ -112,24 +79,19 @@ if [ "$scenario" = sigterm ]; then
   start=$(date +%s%N)
   # How long it takes is a benchmark's business; the status says whether the
   # end came in order or was forced.
-  for _ in $(seq 1 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "SIGTERM did not end the program"
-  status=0
-  wait "$pid" || status=$?
-  pid=
+  program_ended 60 || fail_now "SIGTERM did not end the program"
   echo "ended $(( ($(date +%s%N) - start) / 1000000 )) ms after SIGTERM with status $status"
-  [ "$status" -eq 0 ] || fail "status $status after SIGTERM"
-  [ ! -e tmp.gif ] || fail "the frame file was left behind"
+  [ "$status" -eq 0 ] || fail_now "status $status after SIGTERM"
+  [ ! -e tmp.gif ] || fail_now "the frame file was left behind"
   exit 0
 fi
 
 if [ "$scenario" = yes ]; then
-  verdict_box() { own_window 'PRIMA !' || own_window 'OEPS ! FOUT !'; }
   xdotool windowfocus --sync "$main"
-  wait_for "the focus on Starten" grep -x 'focus cmdStarten' "$trace" >/dev/null
+  wait_traced "the focus on Starten" 'focus cmdStarten'
   xdotool key space
   for k in $(seq 1 10); do
-    wait_for "exercise $k" grep -c -x 'focus txtAntwoord' "$trace" >/dev/null
+    wait_traced "exercise $k" 'focus txtAntwoord'
     if [ "$k" -eq 3 ]; then
       echo "exercise $k: left to the clock"
     else
@@ -142,56 +104,48 @@ if [ "$scenario" = yes ]; then
     close_box "$box" "$title"
     if [ "$k" -lt 10 ]; then
       # The next exercise waits with the focus in the answer box.
-      for _ in $(seq 1 50); do
-        [ "$(grep '^focus' "$trace" | tail -n 1)" = 'focus txtAntwoord' ] && break
-        sleep 0.1
-      done
+      focus_settles txtAntwoord 5 || true
       xdotool windowfocus --sync "$main"
     fi
   done
   end=$(wait_for "the end of the series" own_window 'EINDE VAN DE OEFENING !')
   close_box "$end" 'EINDE VAN DE OEFENING !'
   xdotool windowfocus --sync "$main"
-  wait_for "the focus on 'Nog eens'" grep -x 'focus cmdOpnieuw' "$trace" >/dev/null
+  wait_traced "the focus on 'Nog eens'" 'focus cmdOpnieuw'
 
   # What the trace says of the series.
-  ! grep -q '^focus txtTeken' "$trace" || fail "the focus went into the grid"
+  ! grep -q '^focus txtTeken' "$trace" || fail_now "the focus went into the grid"
   verdicts=$(grep -c -E '^box (PRIMA !|OEPS ! FOUT !) \|' "$trace")
-  [ "$verdicts" -eq 10 ] || fail "$verdicts verdicts, not 10"
+  [ "$verdicts" -eq 10 ] || fail_now "$verdicts verdicts, not 10"
   timeups=$(grep -c '^box OEPS ! FOUT ! | Je tijd is om !' "$trace" || true)
-  [ "$timeups" -eq 1 ] || fail "'Je tijd is om !' shown $timeups times for one time-up"
+  [ "$timeups" -eq 1 ] || fail_now "'Je tijd is om !' shown $timeups times for one time-up"
   # After every verdict but the last, the focus came back to the answer box.
   awk '/^closed (PRIMA !|OEPS ! FOUT !)$/ { if (++n < 10) pending = 1; next }
        /^focus/ && pending { pending = 0; if ($0 != "focus txtAntwoord") bad++ }
-       END { exit (bad || n != 10) ? 1 : 0 }' "$trace" || fail "the focus was not in the answer box after a verdict"
+       END { exit (bad || n != 10) ? 1 : 0 }' "$trace" || fail_now "the focus was not in the answer box after a verdict"
   lines=$(tr -cd '\n' < Data/scores1.dat | wc -c)
-  [ "$lines" -eq 10 ] || fail "the top-ten file has $lines lines"
+  [ "$lines" -eq 10 ] || fail_now "the top-ten file has $lines lines"
   echo "series: 10 verdicts, one time-up, focus never in the grid, top-ten file written"
 fi
 
 if [ "$scenario" = zoomed ] || [ "$scenario" = zoomed-small ]; then
   if [ "$scenario" = zoomed ]; then
     # A whole series answered wrongly (no grid holds 99 of a symbol), each box closed.
-    verdict_box() { own_window 'OEPS ! FOUT !'; }
     click_design "$main" 380 32 "$zoom"  # "Starten"
     for k in $(seq 1 10); do
-      wait_for "exercise $k" grep -c -x 'focus txtAntwoord' "$trace" >/dev/null
-      for _ in $(seq 1 50); do
-        [ "$(grep -c -x 'focus txtAntwoord' "$trace")" -ge "$k" ] && break
-        sleep 0.1
-      done
+      wait_traced "exercise $k" 'focus txtAntwoord'
+      for _ in $(seq 1 50); do traced 'focus txtAntwoord' "$k" >/dev/null && break; sleep 0.1; done
       xdotool windowfocus --sync "$main" type --delay 30 99
       xdotool key Return
-      box=$(wait_for "the verdict of exercise $k" verdict_box)
+      box=$(wait_for "the verdict of exercise $k" own_window 'OEPS ! FOUT !')
       close_box "$box" 'OEPS ! FOUT !'
     done
     end=$(wait_for "the end of the series" own_window 'EINDE VAN DE OEFENING !')
     close_box "$end" 'EINDE VAN DE OEFENING !'
     xdotool windowfocus --sync "$main"
-    wait_for "the focus on 'Nog eens'" grep -x 'focus cmdOpnieuw' "$trace" >/dev/null
+    wait_traced "the focus on 'Nog eens'" 'focus cmdOpnieuw'
     xdotool key space
-    restarted() { [ "$(grep -c -x 'focus cmdStarten' "$trace")" -ge 2 ] && echo yes; }
-    wait_for "the start screen again" restarted >/dev/null
+    wait_traced "the start screen again" 'focus cmdStarten' 2
     # The screen as the program left it, against the screen after every window
     # has drawn itself again; the snowman, which moves, is left out of both.
     read -r sx sy < <(design_point "$main" 650 420 "$zoom")
@@ -217,13 +171,13 @@ if [ "$scenario" = zoomed ] || [ "$scenario" = zoomed-small ]; then
     # redraw (seen: blue 184 against 185); what the exercise leaves is far more.
     differ=$(compare -metric AE -fuzz 2% "$work/left-still.png" "$work/drawn-still.png" null: 2>&1 || true)
     echo "after 'Nog eens': $differ pixels differ from a fresh drawing"
-    [ "$differ" = 0 ] || fail "the start picture keeps $differ pixels of the exercise"
+    [ "$differ" = 0 ] || fail_now "the start picture keeps $differ pixels of the exercise"
   fi
   # The info icon: the agreement window, then back with Alt+A.
   click_design "$main" 45 525 "$zoom"
   agreement=$(wait_for "the agreement window" own_window '   ZELMOT - Uw partner in educatieve software')
   sleep 0.5
-  expect_fills_screen "agreement window" "$agreement"
+  fills_screen "agreement window" "$agreement" || fail_now "the agreement window does not fill the screen"
   xdotool windowfocus --sync "$agreement" key alt+a
   wait_for "the main window again" main_window >/dev/null
   sleep 0.5
@@ -244,16 +198,9 @@ else
 fi
 goodbye=$(wait_for "the goodbye window" own_window '  KWOLTE\.')
 echo "goodbye window: $goodbye"
-expect_fills_screen "goodbye window" "$goodbye"
+fills_screen "goodbye window" "$goodbye" || fail_now "the goodbye window does not fill the screen"
 
 # Its 3.5 s timer, then the end (a slow machine or a sanitizer build takes longer).
-for _ in $(seq 1 600); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end"
-status=0
-wait "$pid" || status=$?
-pid=
+program_ended 60 || fail_now "the program did not end"
 echo "ended with status $status"
 exit "$status"

@@ -10,37 +10,14 @@
 # With KWOLTE_SHOT_DIR set, screenshots of each step are left there.
 # Usage: wm_smoke.sh <folder holding kwolte, Beeld, Geluid and Data> [zoom, 1 by default]
 set -euo pipefail
-scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
 app_dir=$1
 zoom=${2:-1}
-if [ -z "${KWOLTE_WM_SMOKE_INNER:-}" ]; then
-  export KWOLTE_WM_SMOKE_INNER=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
-
-. "$(dirname "$0")/ended_on_exit.sh"
-
-. "$(dirname "$0")/openbox.sh"
-start_openbox || exit 1
-
-cp -r "$app_dir"/. "$work"/
-rm -f "$work/Data/scores1.dat"
-cd "$work"
-unset QT_QPA_PLATFORM
-export SDL_AUDIODRIVER=dummy
-export KWOLTE_ZOOM=$zoom
-./kwolte &
-pid=$!
-
-shot() {
-  [ -n "${KWOLTE_SHOT_DIR:-}" ] || return 0
-  mkdir -p "$KWOLTE_SHOT_DIR"
-  sleep 0.5
-  import -window root "$KWOLTE_SHOT_DIR/$1.png" 2>/dev/null || echo "no screenshot of $1 (ImageMagick's import missing)"
-}
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-. "$scripts/x11-wait.sh"
+# shellcheck source=../support/x11-smoke.sh
+. "$(dirname "$0")/../support/x11-smoke.sh"
+start_display 1280x1024
+start_openbox
+copy_program "$app_dir"
+KWOLTE_ZOOM=$zoom start_program ./kwolte
 
 # Functions move+resize (0x6), decorations border+resize handles+title (0xe).
 expect_no_buttons() {
@@ -50,7 +27,7 @@ expect_no_buttons() {
     sleep 0.2
   done
   echo "$what: $hints"
-  [ "$hints" = "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x6, 0xe, 0x0, 0x0" ] || fail "$what asks for title-bar buttons"
+  [ "$hints" = "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x6, 0xe, 0x0, 0x0" ] || note_failure "$what asks for title-bar buttons"
 }
 # The box's width against its title in openbox's title font.
 expect_whole_title() {
@@ -59,26 +36,10 @@ expect_whole_title() {
   width=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
   text=$(convert -density 96 -font DejaVu-Sans-Bold -pointsize 8 label:"$title" -format %w info: 2>/dev/null || echo 0)
   echo "$what \"$title\": $width px wide, title $text px"
-  [ "$width" -ge $((text + 40)) ] || fail "$what is narrower than its title"
-}
-# The main window: the big one with the scrolling caption.
-main_window() {
-  # A window may vanish between the search and the question (the intro closing):
-  # skip what can no longer be asked.
-  local w width title
-  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-    width=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
-    title=$(xdotool getwindowname "$w" 2>/dev/null) || continue
-    case "$title" in *ZELMOT*) continue ;; esac
-    [ "${width:-0}" -ge 800 ] && { echo "$w"; return 0; }
-  done
-  return 1
-}
-window_of_pid() {  # window_of_pid <name pattern>
-  xdotool search --all --onlyvisible --pid "$pid" --name "$1"
+  [ "$width" -ge $((text + 40)) ] || note_failure "$what is narrower than its title"
 }
 
-name=$(wait_for "the name question" window_of_pid '^JE NAAM IS \.\.\.$')
+name=$(wait_for "the name question" own_window 'JE NAAM IS \.\.\.')
 shot name-question
 expect_whole_title "name question" "$name"
 read -r nx ny nw nh < <(outer_geometry "$name")
@@ -86,7 +47,7 @@ size=$(screen_size)
 echo "name question: ${nw}x${nh} at $nx,$ny, frame and all"
 # Qt places the box, the window manager puts its frame around it: half a title bar off at most.
 [ $(( (2 * nx + nw - ${size%x*}) ** 2 )) -le 4 ] && [ $(( (2 * ny + nh - ${size#*x}) ** 2 )) -le 900 ] ||
-  fail "the name question is not in the middle of the screen"
+  note_failure "the name question is not in the middle of the screen"
 xdotool windowfocus --sync "$name" type --delay 20 'Robot'
 sleep 0.3
 xdotool key Return
@@ -95,17 +56,17 @@ main=$(wait_for "the main window" main_window)
 sleep 1
 echo "main window: $main, $(xdotool getwindowgeometry "$main" | tr '\n' ' ')"
 expect_no_buttons "main window" "$main"
-expect_fills_screen "main window" "$main"
+fills_screen "main window" "$main" || note_failure "the main window does not fill the screen"
 shot main
 
 # The info icon: the agreement window in place of the main window.
 xdotool windowactivate --sync "$main"
 sleep 0.3
 click_design "$main" 44 525 "$zoom"  # the middle of the info icon
-agreement=$(wait_for "the agreement window" window_of_pid 'ZELMOT')
+agreement=$(wait_for "the agreement window" own_window '   ZELMOT - Uw partner in educatieve software')
 expect_no_buttons "agreement window" "$agreement"
 sleep 0.5
-expect_fills_screen "agreement window" "$agreement"
+fills_screen "agreement window" "$agreement" || note_failure "the agreement window does not fill the screen"
 shot agreement
 xdotool windowfocus --sync "$agreement" key alt+a
 main=$(wait_for "the main window again" main_window)
@@ -115,22 +76,17 @@ sleep 0.5
 xdotool windowactivate --sync "$main"
 sleep 0.3
 click_design "$main" 285 525 "$zoom"
-question=$(wait_for "the exit question" window_of_pid '^EINDE van KWOLTE\.$')
+question=$(wait_for "the exit question" own_window 'EINDE van KWOLTE\.')
 shot exit-question
 expect_whole_title "exit question" "$question"
 xdotool windowfocus --sync "$question" key alt+n
 
-goodbye=$(wait_for "the goodbye window" window_of_pid '^  KWOLTE\.$')
+goodbye=$(wait_for "the goodbye window" own_window '  KWOLTE\.')
 expect_no_buttons "goodbye window" "$goodbye"
 sleep 0.5
-expect_fills_screen "goodbye window" "$goodbye"
+fills_screen "goodbye window" "$goodbye" || note_failure "the goodbye window does not fill the screen"
 shot goodbye
 
 # Its 3.5 s timer, then the end (a slow machine or a sanitizer build takes longer).
-for _ in $(seq 1 600); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end"
-echo "$failures failure(s)"
-[ "$failures" -eq 0 ]
+program_ended 60 || note_failure "the program did not end"
+checks_passed

@@ -76,6 +76,11 @@ public:
 
     enum class Fault { CannotOpen, Damaged, Busy, Failed };
     static Fault classify(const QSqlError& error);
+    // The kind of the last fault met, for a caller that must say why a call
+    // failed; Failed when none was met yet.
+    Fault lastFault() const { return m_lastFault; }
+    // Where this connection last moved a damaged file; empty when it never did.
+    const QString& movedAside() const { return m_movedAside; }
 
 private:
     enum class Opened { Ready, Damaged, Failed };
@@ -94,6 +99,8 @@ private:
     dev_t m_device = 0;  // the file the connection opened, so that only that
     ino_t m_inode = 0;   // one is ever moved aside
     bool m_reported[4] = {};
+    Fault m_lastFault = Fault::Failed;
+    QString m_movedAside;
 };
 
 } // namespace kwolte

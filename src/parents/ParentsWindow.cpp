@@ -100,6 +100,13 @@ QString damagedText(const QList<HistoryReader::DamagedCopy>& copies)
                      .arg(folder, kept.join(QStringLiteral("; ")));
 }
 
+// Runs the call on the worker's thread, in turn with the others.
+template <class Call>
+void post(HistoryWorker* worker, Call call)
+{
+    QMetaObject::invokeMethod(worker, std::move(call), Qt::QueuedConnection);
+}
+
 QString exportFolder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -292,7 +299,7 @@ void ParentsWindow::fillChildren(const QString& keep)
     m_keepChild = keep;
     if (m_children->count() == 0)
         m_facts->setText(QStringLiteral("Bezig met lezen..."));
-    QMetaObject::invokeMethod(m_reads, &HistoryWorker::readChildren, Qt::QueuedConnection, m_childrenTicket);
+    post(m_reads, [w = m_reads, ticket = m_childrenTicket] { w->readChildren(ticket); });
 }
 
 void ParentsWindow::childrenRead(int ticket, const ChildrenAnswer& answer)
@@ -351,7 +358,7 @@ void ParentsWindow::showChild()
     m_facts->setText(QStringLiteral("Bezig met lezen..."));
     for (QWidget* w : std::initializer_list<QWidget*>{m_points, m_rates, m_last})
         w->setEnabled(false);
-    QMetaObject::invokeMethod(m_reads, &HistoryWorker::readSummary, Qt::QueuedConnection, m_summaryTicket, child);
+    post(m_reads, [w = m_reads, ticket = m_summaryTicket, child] { w->readSummary(ticket, child); });
 }
 
 void ParentsWindow::summaryRead(int ticket, const SummaryAnswer& answer)
@@ -423,7 +430,7 @@ void ParentsWindow::exportCsv(bool everyone)
     m_exportRow->show();
     setStatus(QString());
     updateButtons();
-    QMetaObject::invokeMethod(m_writes, &HistoryWorker::exportCsv, Qt::QueuedConnection, m_exportTicket, child, path);
+    post(m_writes, [w = m_writes, ticket = m_exportTicket, child, path] { w->exportCsv(ticket, child, path); });
 }
 
 void ParentsWindow::exportProgress(int ticket, qint64 done, qint64 total)
@@ -441,8 +448,7 @@ void ParentsWindow::exportWritten(int ticket)
 {
     if (ticket != m_exportTicket)
         return;
-    QMetaObject::invokeMethod(m_writes, &HistoryWorker::finishExport, Qt::QueuedConnection, ticket,
-                              !m_exportCancelled);
+    post(m_writes, [w = m_writes, ticket, keep = !m_exportCancelled] { w->finishExport(ticket, keep); });
 }
 
 void ParentsWindow::cancelExport()
@@ -496,7 +502,7 @@ void ParentsWindow::removeChild()
     m_removeTicket = ++m_lastTicket;
     setStatus(QStringLiteral("Bezig met wissen van de geschiedenis van %1...").arg(child));
     updateButtons();
-    QMetaObject::invokeMethod(m_writes, &HistoryWorker::removeChild, Qt::QueuedConnection, m_removeTicket, child);
+    post(m_writes, [w = m_writes, ticket = m_removeTicket, child] { w->removeChild(ticket, child); });
 }
 
 void ParentsWindow::removeEnded(int ticket, const RemoveAnswer& answer)

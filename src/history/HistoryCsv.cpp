@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <limits>
 
 namespace kwolte {
 
@@ -114,6 +115,23 @@ QString rightCell(const QVariant& value)
     return QString();
 }
 
+// The offset of local time from UTC at that moment. Asking the system for it
+// reads the zone's file each time; an export asks for every row, and rows
+// close in time share it: it changes only at a transition, and transitions
+// fall on a quarter of an hour.
+int localOffset(const QDateTime& time)
+{
+    thread_local qint64 quarter = std::numeric_limits<qint64>::min();
+    thread_local int offset = 0;
+    const qint64 secs = time.toSecsSinceEpoch();
+    const qint64 q = secs >= 0 ? secs / 900 : (secs - 899) / 900;
+    if (q != quarter) {
+        offset = time.toLocalTime().offsetFromUtc();
+        quarter = q;
+    }
+    return offset;
+}
+
 } // namespace
 
 QString HistoryCsv::textField(const QString& text)
@@ -134,7 +152,7 @@ QString HistoryCsv::timeField(const QDateTime& time)
 {
     if (!time.isValid())
         return QString();
-    const QDateTime local = time.toLocalTime();
+    const QDateTime local = time.toOffsetFromUtc(localOffset(time));
     // Years a spreadsheet cannot take are no time it could show either.
     if (local.date().year() < 1 || local.date().year() > 9999)
         return QString();

@@ -205,6 +205,14 @@ void HistoryStatsTest::csvTimeIsLocalWithItsOffset()
              QStringLiteral("2026-01-05T16:00:00+01:00"));
     QCOMPARE(HistoryCsv::timeField(QDateTime(QDate(2026, 7, 1), QTime(23, 30, 5), Qt::UTC)),
              QStringLiteral("2026-07-02T01:30:05+02:00"));
+    // Either side of the change to summer time, one after the other.
+    QCOMPARE(HistoryCsv::timeField(QDateTime(QDate(2026, 3, 29), QTime(0, 59, 59), Qt::UTC)),
+             QStringLiteral("2026-03-29T01:59:59+01:00"));
+    QCOMPARE(HistoryCsv::timeField(QDateTime(QDate(2026, 3, 29), QTime(1, 0, 0), Qt::UTC)),
+             QStringLiteral("2026-03-29T03:00:00+02:00"));
+    QCOMPARE(HistoryCsv::timeField(QDateTime(QDate(2026, 3, 29), QTime(0, 59, 59), Qt::UTC)),
+             QStringLiteral("2026-03-29T01:59:59+01:00"));
+    QCOMPARE(HistoryCsv::timeField(QDateTime()), QString());
 }
 
 void HistoryStatsTest::csvOfOneChild()

@@ -203,6 +203,10 @@ ParentsWindow::ParentsWindow(const QString& historyFile, const ScoreStore& topTe
     exportLine->addWidget(m_exportText);
     exportLine->addWidget(m_exportBar, 1);
     exportLine->addWidget(m_cancelExport);
+    // Its place is kept while it is hidden, so that the charts do not jump.
+    QSizePolicy keepPlace = m_exportRow->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_exportRow->setSizePolicy(keepPlace);
     m_exportRow->hide();
 
     m_status = new QLabel(central);
@@ -466,6 +470,10 @@ void ParentsWindow::exportEnded(int ticket, const ExportAnswer& answer)
     if (ticket != m_exportTicket)
         return;
     m_exportTicket = -1;
+    // Its place is kept while it is hidden, so that the charts do not jump.
+    QSizePolicy keepPlace = m_exportRow->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_exportRow->setSizePolicy(keepPlace);
     m_exportRow->hide();
     updateButtons();
     const QString target = QDir::toNativeSeparators(answer.target);
@@ -519,6 +527,7 @@ void ParentsWindow::removeEnded(int ticket, const RemoveAnswer& answer)
                                             .arg(answer.child)
                                       : QStringLiteral("De geschiedenis van %1 kon niet gewist worden.").arg(answer.child),
                           QStringLiteral("Geschiedenis wissen"), BoxIcon::Exclamation);
+        fillChildren(answer.child);  // the file may have been found damaged meanwhile
         return;
     }
     setStatus(QStringLiteral("De geschiedenis van %1 is gewist.").arg(answer.child));

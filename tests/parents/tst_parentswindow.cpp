@@ -2,6 +2,7 @@
 #include "AccessibleControls.h"
 #include "AppFolder.h"
 #include "AtomicSave.h"
+#include "EndSignals.h"
 #include "Clicks.h"
 #include "FakeDesktop.h"
 #include "FileChooser.h"
@@ -230,6 +231,8 @@ private Q_SLOTS:
     void longExportKeepsTheWindowTurning();
     void exportStoppedLeavesNoFile_data();
     void exportStoppedLeavesNoFile();
+    void endSignalDuringAnExport_data();
+    void endSignalDuringAnExport();
     void lateAnswerForAnotherChildIsIgnored();
     void removeWhileAnotherProgramHoldsTheHistory();
     void damagedHistoryIsSaid();
@@ -686,6 +689,41 @@ void ParentsWindowTest::exportStoppedLeavesNoFile()
         QVERIFY(!rig.get("exportRow")->isVisible());
     }
     QCOMPARE(filesIn(folder), QStringList());
+}
+
+void ParentsWindowTest::endSignalDuringAnExport_data()
+{
+    QTest::addColumn<QString>("signal");
+    QTest::newRow("SIGTERM: a kill") << "TERM";
+    QTest::newRow("SIGINT: Ctrl+C") << "INT";
+    QTest::newRow("SIGHUP: a log-out") << "HUP";
+}
+
+// Ended by a signal while it exports, the window ends in order, well before
+// the watchdog would end it by force, and leaves no file behind.
+void ParentsWindowTest::endSignalDuringAnExport()
+{
+    QFETCH(QString, signal);
+    QTemporaryDir folder;
+    QVERIFY(QFile::copy(longFile(), folder.filePath("kwolte.sqlite")));
+    const QString out = folder.filePath("out");
+    QVERIFY(QDir().mkpath(out));
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer took;
+    took.start();
+    p.start(KWOLTE_PARENTSEXPORTER, {folder.filePath("kwolte.sqlite"), out, signal});
+    const bool ended = p.waitForFinished(30000);
+    if (!ended) {
+        p.kill();
+        p.waitForFinished();
+    }
+    QVERIFY(ended);
+    QVERIFY(p.readAllStandardOutput().contains("exporting"));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);  // its own end, not the watchdog's 128 + the signal
+    QVERIFY2(took.elapsed() < EndSignals::GraceMs, qPrintable(QString::number(took.elapsed())));
+    QCOMPARE(filesIn(out), QStringList());
 }
 
 // Anna chosen, then Bram before Anna's figures came: only Bram's are shown.

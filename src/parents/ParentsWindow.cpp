@@ -382,6 +382,10 @@ void ParentsWindow::summaryRead(int ticket, const SummaryAnswer& answer)
             fillChildren();
         return;
     }
+    if (!m_readProblem.isEmpty()) {  // read whole again: what was said no longer holds
+        m_readProblem.clear();
+        showNotice();
+    }
     showSummary(answer.child, answer.summary);
 }
 

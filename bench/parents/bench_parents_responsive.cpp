@@ -10,7 +10,9 @@
 // The interface thread runs a 10 ms timer throughout; the figure is the longest
 // gap between two of its ticks (what a click would have waited at most).
 //
-//   build/bench/parents/bench_parents_responsive [history.sqlite: made there when missing, then reused]   (needs a display or QT_QPA_PLATFORM=offscreen)
+//   QT_QPA_PLATFORM=offscreen build/bench/parents/bench_parents_responsive [history.sqlite]
+// A history file named is made there when missing (200,000 exercises, about
+// 20 s) and reused by later runs.
 #include "Dialogs.h"
 #include "EndSignals.h"
 #include "FileChooser.h"

@@ -525,11 +525,10 @@ void ParentsWindow::removeEnded(int ticket, const RemoveAnswer& answer)
     updateButtons();
     if (!answer.removed) {
         setStatus(QString());
-        m_dialogs.message(this,
-                          answer.busy ? QStringLiteral("De geschiedenis van %1 kon niet gewist worden: een ander "
-                                                       "programma gebruikt ze net. Probeer het zo meteen opnieuw.")
-                                            .arg(answer.child)
-                                      : QStringLiteral("De geschiedenis van %1 kon niet gewist worden.").arg(answer.child),
+        const QString why = answer.busy ? QStringLiteral(": een ander programma gebruikt ze net. Probeer het zo meteen "
+                                                         "opnieuw.")
+                                        : QStringLiteral(".");
+        m_dialogs.message(this, QStringLiteral("De geschiedenis van %1 kon niet gewist worden").arg(answer.child) + why,
                           QStringLiteral("Geschiedenis wissen"), BoxIcon::Exclamation);
         fillChildren(answer.child);  // the file may have been found damaged meanwhile
         return;

@@ -85,7 +85,8 @@ struct Rig {
     std::unique_ptr<ParentsWindow> window;
 
     // The history is the fixture's, or the file given is copied in as the history.
-    explicit Rig(bool withHistory = true, const QString& from = QString(), int busyTimeoutMs = HistoryDatabase::BusyTimeoutMs)
+    explicit Rig(bool withHistory = true, const QString& from = QString(),
+                 int busyTimeoutMs = HistoryDatabase::BusyTimeoutMs)
         : busyTimeoutMs(busyTimeoutMs)
     {
         if (!from.isEmpty()) {
@@ -608,7 +609,8 @@ void ParentsWindowTest::historyThatCannotBeOpened()
     QVERIFY(w.findChild<QLabel*>("historyNotice")->text().startsWith("De speelgeschiedenis kan niet geopend worden"));
     QCOMPARE(w.findChild<QListWidget*>("children")->count(), 0);
     // Not "Nog geen oefeningen bewaard.": nothing is known of what was played.
-    QCOMPARE(w.findChild<QLabel*>("childFacts")->text(), QStringLiteral("De speelgeschiedenis kan niet gelezen worden."));
+    QCOMPARE(w.findChild<QLabel*>("childFacts")->text(),
+             QStringLiteral("De speelgeschiedenis kan niet gelezen worden."));
     QVERIFY(!w.findChild<QPushButton*>("exportAll")->isEnabled());
     QVERIFY(!w.findChild<QPushButton*>("removeChild")->isEnabled());
     dialogs.answerNext(BoxAnswer::Yes);
@@ -646,7 +648,9 @@ void ParentsWindowTest::longExportKeepsTheWindowTurning()
     qInfo("the event loop turned %d times during the export, at most %lld ms apart", turnsExporting, watch.longest);
 
     QCOMPARE(rig.get<QLabel>("childFacts")->text(),
-             QStringLiteral("%1 reeksen, %2 oefeningen.\nMediaan antwoordtijd: 3,7 s").arg(4 * Copies).arg(40 * Copies));
+             QStringLiteral("%1 reeksen, %2 oefeningen.\nMediaan antwoordtijd: 3,7 s")
+                 .arg(4 * Copies)
+                 .arg(40 * Copies));
     QVERIFY(!rig.get("exportRow")->isVisible());
     QVERIFY(rig.get<QLabel>("status")->text().startsWith("Bewaard: "));
     const QByteArray csv = bytesOf(rig.files.answer);
@@ -684,7 +688,8 @@ void ParentsWindowTest::exportStoppedLeavesNoFile()
     } else {
         QVERIFY(clickNamed(rig.window.get(), "cancelExport"));
         QVERIFY(rig.settle());
-        QCOMPARE(rig.get<QLabel>("status")->text(), QStringLiteral("Het exporteren is geannuleerd; er is niets bewaard."));
+        QCOMPARE(rig.get<QLabel>("status")->text(),
+                 QStringLiteral("Het exporteren is geannuleerd; er is niets bewaard."));
         QVERIFY(rig.get("exportAll")->isEnabled());
         QVERIFY(!rig.get("exportRow")->isVisible());
     }

@@ -95,12 +95,12 @@ int probe(QElapsedTimer& sinceMain, const QString& folder)
     QElapsedTimer window;
     window.start();
     const AppPaths paths{folder, folder};
-    HistoryDatabase history(HistoryDatabase::fileBeside(paths.underApp("Data", "scores1.dat")),
-                            HistoryDatabase::BusyTimeoutMs, HistoryDatabase::CheckAtOpen::No);  // as the module opens it
     const ScoreStore topTen(paths, folder + "/user");
     QtDialogs dialogs;
     QtFileChooser files;
-    ParentsWindow w(history, topTen, folder + "/kwolte.conf", dialogs, files);
+    // The window opens the history as the module has it open it: on its threads.
+    ParentsWindow w(HistoryDatabase::fileBeside(paths.underApp("Data", "scores1.dat")), topTen,
+                    folder + "/kwolte.conf", dialogs, files);
     const double made = double(window.nsecsElapsed()) / 1e6;
     // The paint is full once no part of the window asks to be painted again
     // (a chart could lay itself out on a later pass of the event loop and

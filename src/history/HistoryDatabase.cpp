@@ -173,6 +173,7 @@ void HistoryDatabase::watchWaits(QSqlDatabase& db)
 
 void HistoryDatabase::report(Fault fault, const QString& why)
 {
+    m_lastFault = fault;
     bool& reported = m_reported[int(fault)];
     if (reported)
         return;
@@ -370,6 +371,7 @@ void HistoryDatabase::moveAside()
             moveWithoutReplacing(from, aside + QLatin1String(companion));
     }
     close();
+    m_movedAside = aside;
     report(Fault::Damaged, QStringLiteral("opzij gezet als %1 en een nieuwe begonnen").arg(aside));
 }
 

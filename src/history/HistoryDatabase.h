@@ -92,6 +92,11 @@ public:
 
     enum class Fault { CannotOpen, Damaged, Busy, Failed };
     static Fault classify(const QSqlError& error);
+    // The kind of the last fault met, for a caller that must say why a call
+    // failed; Failed when none was met yet.
+    Fault lastFault() const { return m_lastFault; }
+    // Where this connection last moved a damaged file; empty when it never did.
+    const QString& movedAside() const { return m_movedAside; }
 
 private:
     enum class Opened { Ready, Damaged, Failed };
@@ -117,6 +122,8 @@ private:
     bool m_reported[4] = {};
     const std::atomic<qint64>* m_deadline = nullptr;
     qint64 m_busySince = 0;  // when the current wait for a lock began
+    Fault m_lastFault = Fault::Failed;
+    QString m_movedAside;
 };
 
 } // namespace kwolte

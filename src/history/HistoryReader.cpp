@@ -2,8 +2,12 @@
 
 #include "HistoryDatabase.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QSqlError>
+
+#include <algorithm>
 
 namespace kwolte {
 
@@ -12,10 +16,23 @@ namespace {
 const QString Columns = QStringLiteral(
     "series_id, exercise_no, child, played_at, kind, cells, time_limit, symbol, true_count, answer, is_right,"
     " points, took_ms");
+// The same, in the order of the export's columns.
+const QString CsvColumns = QStringLiteral(
+    "child, played_at, series_id, exercise_no, kind, cells, time_limit, symbol, true_count, answer, is_right,"
+    " points, took_ms");
+constexpr int FieldCount = 13;
+// How many rows are read between two looks at whether to stop.
+constexpr int StopEvery = 256;
 
 Symbols symbolsFrom(const QVariant& kind)
 {
     return kind.toString() == QLatin1String("letters") ? Symbols::Letters : Symbols::Digits;
+}
+
+QString describe(const QSqlError& error)
+{
+    const QString text = error.text().trimmed();
+    return text.isEmpty() ? QStringLiteral("onbekende fout") : text;
 }
 
 } // namespace
@@ -25,21 +42,65 @@ QDateTime HistoryReader::timeFromText(const QString& text)
     return QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
 }
 
-bool HistoryReader::run(QSqlQuery& q, const QString& sql, const QVariantList& values)
+HistoryProblem HistoryReader::failure(QSqlQuery& q)
 {
-    if (!m_db.open())
-        return false;
+    const QSqlError error = q.lastError();
+    q = QSqlQuery();  // the connection may close for a new file
+    HistoryProblem p;
+    p.detail = describe(error);
+    switch (HistoryDatabase::classify(error)) {
+    case HistoryDatabase::Fault::Damaged:
+        p.kind = HistoryProblem::Kind::Damaged;
+        m_db.recoverFrom(error);
+        p.movedTo = m_db.movedAside();
+        break;
+    case HistoryDatabase::Fault::Busy:
+        p.kind = HistoryProblem::Kind::Busy;
+        break;
+    case HistoryDatabase::Fault::CannotOpen:
+        p.kind = HistoryProblem::Kind::CannotOpen;
+        break;
+    case HistoryDatabase::Fault::Failed:
+        p.kind = HistoryProblem::Kind::Failed;
+        break;
+    }
+    return p;
+}
+
+HistoryProblem HistoryReader::ready()
+{
+    const QString before = m_db.movedAside();
+    if (!m_db.open()) {
+        HistoryProblem p;
+        p.kind = m_db.lastFault() == HistoryDatabase::Fault::Busy ? HistoryProblem::Kind::Busy
+                                                                   : HistoryProblem::Kind::CannotOpen;
+        return p;
+    }
+    // Opening found the file damaged and started a new one.
+    if (m_db.movedAside() != before)
+        return {HistoryProblem::Kind::Damaged, QString(), m_db.movedAside()};
+    // A statement that names every column fails to prepare when one is
+    // missing, on SQLite and PostgreSQL alike; it reads no row.
+    QSqlQuery q(m_db.connection());
+    if (q.exec(QStringLiteral("SELECT ") + Columns + QStringLiteral(" FROM exercise WHERE 1 = 0")))
+        return {};
+    HistoryProblem p = failure(q);
+    if (p.kind == HistoryProblem::Kind::Failed)
+        p.kind = HistoryProblem::Kind::Unexpected;
+    return p;
+}
+
+HistoryProblem HistoryReader::run(QSqlQuery& q, const QString& sql, const QVariantList& values)
+{
     q = QSqlQuery(m_db.connection());
     q.setForwardOnly(true);
-    q.prepare(sql);
+    if (!q.prepare(sql))
+        return failure(q);
     for (const QVariant& value : values)
         q.addBindValue(value);
     if (q.exec())
-        return true;
-    const QSqlError error = q.lastError();
-    q = QSqlQuery();  // the connection may close for a new file
-    m_db.recoverFrom(error);
-    return false;
+        return {};
+    return failure(q);
 }
 
 ExerciseRecord HistoryReader::exerciseFrom(const QSqlQuery& q)
@@ -62,40 +123,59 @@ ExerciseRecord HistoryReader::exerciseFrom(const QSqlQuery& q)
     return e;
 }
 
-QList<HistoryReader::Child> HistoryReader::children()
+// q.next() is false at the end and on a failure alike; only the error tells.
+static bool failedWhileReading(const QSqlQuery& q) { return q.lastError().type() != QSqlError::NoError; }
+
+HistoryReader::Read<QList<HistoryReader::Child>> HistoryReader::children()
 {
     QList<Child> found;
+    if (HistoryProblem p = ready(); !p.isNone())
+        return {found, p};
     QSqlQuery q;
     // From one name to the next larger one through the index, as SQLite and
     // PostgreSQL both take it.
-    if (!run(q, QStringLiteral("WITH RECURSIVE names (name) AS ("
-                               " SELECT MIN(child) FROM exercise"
-                               " UNION ALL"
-                               " SELECT (SELECT MIN(child) FROM exercise WHERE child > names.name) FROM names"
-                               " WHERE names.name IS NOT NULL)"
-                               " SELECT name FROM names WHERE name IS NOT NULL")))
-        return found;
+    if (HistoryProblem p = run(q, QStringLiteral("WITH RECURSIVE names (name) AS ("
+                                                 " SELECT MIN(child) FROM exercise"
+                                                 " UNION ALL"
+                                                 " SELECT (SELECT MIN(child) FROM exercise WHERE child > names.name)"
+                                                 " FROM names WHERE names.name IS NOT NULL)"
+                                                 " SELECT name FROM names WHERE name IS NOT NULL"));
+        !p.isNone())
+        return {found, p};
     while (q.next())
         found.append({q.value(0).toString(), QDateTime()});
+    if (failedWhileReading(q))
+        return {{}, failure(q)};
     for (Child& child : found) {
-        if (!run(q, QStringLiteral("SELECT MAX(played_at) FROM exercise WHERE child = ?"), {child.name}) || !q.next())
-            return {};
+        if (HistoryProblem p = run(q, QStringLiteral("SELECT MAX(played_at) FROM exercise WHERE child = ?"),
+                                   {child.name});
+            !p.isNone())
+            return {{}, p};
+        if (!q.next())
+            return {{}, failure(q)};
         child.lastPlayed = timeFromText(q.value(0).toString());
     }
     return found;
 }
 
-ChildSummary HistoryReader::summary(const QString& child)
+HistoryReader::Read<ChildSummary> HistoryReader::summary(const QString& child, const Stop& stop)
 {
     ChildSummary s;
+    if (HistoryProblem p = ready(); !p.isNone())
+        return {s, p};
     QSqlQuery q;
-    if (!run(q, QStringLiteral("SELECT series_id, played_at, kind, cells, points, true_count, is_right, answer, took_ms"
-                               " FROM exercise WHERE child = ? ORDER BY played_at"),
-             {child}))
-        return s;
+    if (HistoryProblem p =
+            run(q, QStringLiteral("SELECT series_id, played_at, kind, cells, points, true_count, is_right, answer,"
+                                  " took_ms FROM exercise WHERE child = ? ORDER BY played_at"),
+                {child});
+        !p.isNone())
+        return {s, p};
     QHash<QString, qsizetype> seriesAt;
     QList<int> answeredMs;
+    int rows = 0;
     while (q.next()) {
+        if (stop && ++rows % StopEvery == 0 && stop())
+            return s;
         const QString id = q.value(0).toString();
         const Symbols symbols = symbolsFrom(q.value(2));
         auto found = seriesAt.constFind(id);
@@ -117,31 +197,94 @@ ChildSummary HistoryReader::summary(const QString& child)
             answeredMs.append(q.value(8).toInt());
         ++s.exercises;
     }
+    if (failedWhileReading(q))
+        return {ChildSummary(), failure(q)};
     if (const auto ms = ChildSummary::median(answeredMs))
         s.medianSeconds = *ms / 1000;
 
     if (s.series.isEmpty())
         return s;
-    if (!run(q, QStringLiteral("SELECT ") + Columns +
-                    QStringLiteral(" FROM exercise WHERE child = ? AND series_id = ? ORDER BY exercise_no"),
-             {child, s.series.last().series}))
-        return s;
+    if (HistoryProblem p = run(q, QStringLiteral("SELECT ") + Columns +
+                                      QStringLiteral(" FROM exercise WHERE child = ? AND series_id = ?"
+                                                     " ORDER BY exercise_no"),
+                               {child, s.series.last().series});
+        !p.isNone())
+        return {ChildSummary(), p};
     while (q.next())
         s.lastSeries.append(exerciseFrom(q));
+    if (failedWhileReading(q))
+        return {ChildSummary(), failure(q)};
     return s;
 }
 
-QList<ExerciseRecord> HistoryReader::exercises(const QString& child)
+HistoryReader::Read<QList<ExerciseRecord>> HistoryReader::exercises(const QString& child)
 {
     QList<ExerciseRecord> found;
+    if (HistoryProblem p = ready(); !p.isNone())
+        return {found, p};
     QSqlQuery q;
     const QString sql = QStringLiteral("SELECT ") + Columns + QStringLiteral(" FROM exercise") +
                         (child.isEmpty() ? QString() : QStringLiteral(" WHERE child = ?")) +
                         QStringLiteral(" ORDER BY child, played_at, series_id, exercise_no");
-    if (!run(q, sql, child.isEmpty() ? QVariantList() : QVariantList{child}))
-        return found;
+    if (HistoryProblem p = run(q, sql, child.isEmpty() ? QVariantList() : QVariantList{child}); !p.isNone())
+        return {found, p};
     while (q.next())
         found.append(exerciseFrom(q));
+    if (failedWhileReading(q))
+        return {{}, failure(q)};
+    return found;
+}
+
+HistoryProblem HistoryReader::eachRow(const QString& child, const EachRow& each)
+{
+    if (HistoryProblem p = ready(); !p.isNone())
+        return p;
+    const QString where = child.isEmpty() ? QString() : QStringLiteral(" WHERE child = ?");
+    const QVariantList values = child.isEmpty() ? QVariantList() : QVariantList{child};
+    QSqlQuery q;
+    if (HistoryProblem p = run(q, QStringLiteral("SELECT COUNT(*) FROM exercise") + where, values); !p.isNone())
+        return p;
+    if (!q.next())
+        return failure(q);
+    const qint64 total = q.value(0).toLongLong();
+    if (HistoryProblem p = run(q, QStringLiteral("SELECT ") + CsvColumns + QStringLiteral(" FROM exercise") + where +
+                                      QStringLiteral(" ORDER BY child, played_at, series_id, exercise_no"),
+                               values);
+        !p.isNone())
+        return p;
+    QVariantList fields;
+    fields.reserve(FieldCount);
+    qint64 done = 0;
+    while (q.next()) {
+        fields.clear();
+        for (int i = 0; i < FieldCount; ++i)
+            fields.append(q.value(i));
+        // Rows written since the count make the total grow, never the file short.
+        if (!each(fields, done, std::max(total, done + 1)))
+            return {};
+        ++done;
+    }
+    if (failedWhileReading(q))
+        return failure(q);
+    return {};
+}
+
+QList<HistoryReader::DamagedCopy> HistoryReader::damagedBeside(const QString& historyFile)
+{
+    const QFileInfo history(historyFile);
+    const QString prefix = history.fileName() + QStringLiteral(".damaged-");
+    QList<DamagedCopy> found;
+    const QFileInfoList entries =
+        history.absoluteDir().entryInfoList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        const QString name = entry.fileName();
+        if (name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm")) || entry.isSymLink())
+            continue;
+        // Moving a file aside changes its inode's time, not its contents' time.
+        found.append({entry.absoluteFilePath(), entry.metadataChangeTime()});
+    }
+    std::sort(found.begin(), found.end(),
+              [](const DamagedCopy& a, const DamagedCopy& b) { return a.movedAt < b.movedAt; });
     return found;
 }
 

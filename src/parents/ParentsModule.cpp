@@ -1,6 +1,5 @@
 // The parents' window module, loaded by kwolte --parents. Qt Charts is linked
 // here only, so the game itself never loads it.
-#include "HistoryDatabase.h"
 #include "ParentsEntry.h"
 #include "ParentsWindow.h"
 #include "QtDialogs.h"
@@ -12,11 +11,10 @@
 extern "C" Q_DECL_EXPORT int kwolte_run_parents_1(const kwolte::ParentsSetup& setup)
 {
     using namespace kwolte;
-    HistoryDatabase history(setup.historyFile, HistoryDatabase::BusyTimeoutMs, HistoryDatabase::CheckAtOpen::No);
     const ScoreStore topTen(setup.paths);
     QtDialogs dialogs;
     QtFileChooser files;
-    ParentsWindow window(history, topTen, setup.settingsFile, dialogs, files);
+    ParentsWindow window(setup.historyFile, topTen, setup.settingsFile, dialogs, files);
     window.show();
     return QCoreApplication::exec();
 }

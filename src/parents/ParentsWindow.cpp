@@ -2,8 +2,6 @@
 
 #include "Dialogs.h"
 #include "FileChooser.h"
-#include "HistoryCsv.h"
-#include "HistoryDatabase.h"
 #include "LastSeriesTable.h"
 #include "PointsChart.h"
 #include "RightRateChart.h"
@@ -12,15 +10,17 @@
 #include "StartSettingsPage.h"
 #include "ZoomOption.h"
 
+#include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -51,6 +51,62 @@ QString fileNameFor(const QString& child)
     return QStringLiteral("kwolte-%1.csv").arg(safe.isEmpty() ? QStringLiteral("kind") : safe);
 }
 
+QLocale dutch() { return QLocale(QLocale::Dutch, QLocale::Belgium); }
+
+QString when(const QDateTime& time)
+{
+    const QDateTime local = time.toLocalTime();
+    return QStringLiteral("op %1 om %2")
+        .arg(dutch().toString(local.date(), QStringLiteral("d MMMM yyyy")), local.toString(QStringLiteral("HH:mm")));
+}
+
+// What the parents are told of a history that could not be read whole.
+QString problemText(const HistoryProblem& problem, const QString& file)
+{
+    switch (problem.kind) {
+    case HistoryProblem::Kind::None:
+        return QString();
+    case HistoryProblem::Kind::CannotOpen:
+        return QStringLiteral("De speelgeschiedenis kan niet geopend worden: %1").arg(QDir::toNativeSeparators(file));
+    case HistoryProblem::Kind::Busy:
+        return QStringLiteral("De speelgeschiedenis is bezet door een ander programma. Probeer het zo meteen opnieuw.");
+    case HistoryProblem::Kind::Damaged:
+        return QStringLiteral("De speelgeschiedenis bleek beschadigd en is opzij gezet; er is een nieuwe begonnen.");
+    case HistoryProblem::Kind::Unexpected:
+        return QStringLiteral("De speelgeschiedenis %1 is niet zoals dit programma ze maakt (%2). Er wordt niets uit "
+                              "getoond of ge\u00ebxporteerd; het bestand blijft zoals het is.")
+            .arg(QDir::toNativeSeparators(file), problem.detail);
+    case HistoryProblem::Kind::Failed:
+        return QStringLiteral("De speelgeschiedenis kon niet gelezen worden (%1).").arg(problem.detail);
+    }
+    return QString();
+}
+
+// Where and when the damaged histories beside the file were put.
+QString damagedText(const QList<HistoryReader::DamagedCopy>& copies)
+{
+    if (copies.isEmpty())
+        return QString();
+    QStringList kept;
+    for (const HistoryReader::DamagedCopy& copy : copies)
+        kept << QStringLiteral("%1 als %2").arg(when(copy.movedAt), QFileInfo(copy.file).fileName());
+    const QString folder = QDir::toNativeSeparators(QFileInfo(copies.first().file).absolutePath());
+    return copies.size() == 1
+               ? QStringLiteral("Let op: de vorige speelgeschiedenis was beschadigd. Ze is %1 opzij gezet, als %2 in "
+                                "%3. Hier staat alleen wat daarna gespeeld is.")
+                     .arg(when(copies.first().movedAt), QFileInfo(copies.first().file).fileName(), folder)
+               : QStringLiteral("Let op: eerdere speelgeschiedenissen waren beschadigd. Ze zijn opzij gezet in %1: %2. "
+                                "Hier staat alleen wat daarna gespeeld is.")
+                     .arg(folder, kept.join(QStringLiteral("; ")));
+}
+
+// Runs the call on the worker's thread, in turn with the others.
+template <class Call>
+void post(HistoryWorker* worker, Call call)
+{
+    QMetaObject::invokeMethod(worker, std::move(call), Qt::QueuedConnection);
+}
+
 QString exportFolder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -59,10 +115,10 @@ QString exportFolder()
 
 } // namespace
 
-ParentsWindow::ParentsWindow(HistoryDatabase& history, const ScoreStore& topTen, const QString& settingsFile,
-                             Dialogs& dialogs, FileChooser& files, QWidget* parent)
-    : QMainWindow(parent), m_history(history), m_reader(history), m_topTen(topTen), m_dialogs(dialogs),
-      m_files(files)
+ParentsWindow::ParentsWindow(const QString& historyFile, const ScoreStore& topTen, const QString& settingsFile,
+                             Dialogs& dialogs, FileChooser& files, QWidget* parent, int busyTimeoutMs)
+    : QMainWindow(parent), m_historyFile(historyFile), m_topTen(topTen), m_dialogs(dialogs), m_files(files),
+      m_reads(new HistoryWorker(historyFile, busyTimeoutMs)), m_writes(new HistoryWorker(historyFile, busyTimeoutMs))
 {
     setObjectName(QStringLiteral("parentsWindow"));
     setWindowTitle(QStringLiteral("Kwolte - Voor de ouders"));
@@ -73,6 +129,13 @@ ParentsWindow::ParentsWindow(HistoryDatabase& history, const ScoreStore& topTen,
     // would be taken for a window.
     auto* central = new QWidget(this);
     setCentralWidget(central);
+
+    m_notice = new QLabel(central);
+    m_notice->setObjectName(QStringLiteral("historyNotice"));
+    m_notice->setWordWrap(true);
+    m_notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_notice->setStyleSheet(QStringLiteral("QLabel { color: #8a1c00; }"));
+    m_notice->hide();
 
     auto* childLabel = new QLabel(QStringLiteral("&Kind:"), central);
     m_children = new QListWidget(central);
@@ -125,32 +188,79 @@ ParentsWindow::ParentsWindow(HistoryDatabase& history, const ScoreStore& topTen,
     buttons->addStretch();
     buttons->addWidget(m_close);
 
+    // An export's progress, shown while it runs.
+    m_exportRow = new QWidget(central);
+    m_exportRow->setObjectName(QStringLiteral("exportRow"));
+    m_exportText = new QLabel(m_exportRow);
+    m_exportText->setObjectName(QStringLiteral("exportText"));
+    m_exportBar = new QProgressBar(m_exportRow);
+    m_exportBar->setObjectName(QStringLiteral("exportProgress"));
+    m_exportBar->setAccessibleName(QStringLiteral("Voortgang van het exporteren"));
+    m_cancelExport = button(m_exportRow, "cancelExport", QStringLiteral("Annuleren"),
+                            QStringLiteral("Het exporteren annuleren"));
+    auto* exportLine = new QHBoxLayout(m_exportRow);
+    exportLine->setContentsMargins(0, 0, 0, 0);
+    exportLine->addWidget(m_exportText);
+    exportLine->addWidget(m_exportBar, 1);
+    exportLine->addWidget(m_cancelExport);
+    // Its place is kept while it is hidden, so that the charts do not jump.
+    QSizePolicy keepPlace = m_exportRow->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_exportRow->setSizePolicy(keepPlace);
+    m_exportRow->hide();
+
     m_status = new QLabel(central);
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* page = new QVBoxLayout(central);
+    page->addWidget(m_notice);
     page->addLayout(top, 1);
     page->addLayout(buttons);
+    page->addWidget(m_exportRow);
     page->addWidget(m_status);
 
     connect(m_children, &QListWidget::currentRowChanged, this, &ParentsWindow::showChild);
     connect(m_exportChild, &QPushButton::clicked, this, [this] { exportCsv(false); });
     connect(m_exportAll, &QPushButton::clicked, this, [this] { exportCsv(true); });
+    connect(m_cancelExport, &QPushButton::clicked, this, &ParentsWindow::cancelExport);
     connect(m_remove, &QPushButton::clicked, this, &ParentsWindow::removeChild);
     connect(m_emptyTopTen, &QPushButton::clicked, this, &ParentsWindow::emptyTopTen);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+
+    // The threads: each worker is deleted on its own thread when it ends.
+    m_readThread.setObjectName(QStringLiteral("kwolte-parents-read"));
+    m_writeThread.setObjectName(QStringLiteral("kwolte-parents-write"));
+    for (auto [worker, thread] : {std::pair{m_reads, &m_readThread}, std::pair{m_writes, &m_writeThread}}) {
+        worker->moveToThread(thread);
+        connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+        connect(worker, &HistoryWorker::childrenRead, this, &ParentsWindow::childrenRead);
+        connect(worker, &HistoryWorker::summaryRead, this, &ParentsWindow::summaryRead);
+        connect(worker, &HistoryWorker::exportProgress, this, &ParentsWindow::exportProgress);
+        connect(worker, &HistoryWorker::exportWritten, this, &ParentsWindow::exportWritten);
+        connect(worker, &HistoryWorker::exportEnded, this, &ParentsWindow::exportEnded);
+        connect(worker, &HistoryWorker::removeEnded, this, &ParentsWindow::removeEnded);
+        thread->start();
+    }
 
     // The game's own play area: filled by the zoom like every other window.
     resize(DesignPlayArea);
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
 
-    if (!m_history.open())
-        setStatus(QStringLiteral("De speelgeschiedenis kan niet geopend worden: %1")
-                      .arg(QDir::toNativeSeparators(m_history.file())));
     fillChildren();
     m_children->setFocus();
+}
+
+ParentsWindow::~ParentsWindow()
+{
+    m_reads->wantSummary(-1);
+    m_reads->cancelExport();
+    m_writes->cancelExport();
+    m_readThread.quit();
+    m_writeThread.quit();
+    m_readThread.wait();
+    m_writeThread.wait();
 }
 
 QString ParentsWindow::chosenChild() const
@@ -159,19 +269,64 @@ QString ParentsWindow::chosenChild() const
     return item ? item->text() : QString();
 }
 
+bool ParentsWindow::isBusy() const
+{
+    return m_childrenTicket >= 0 || m_summaryTicket >= 0 || m_exportTicket >= 0 || m_removeTicket >= 0;
+}
+
 void ParentsWindow::setStatus(const QString& text) { m_status->setText(text); }
 
-// The list of names; the chosen child stays chosen, else the one who played last.
+void ParentsWindow::showNotice()
+{
+    QStringList lines;
+    for (const QString& line : {m_damagedText, m_readProblem})
+        if (!line.isEmpty())
+            lines << line;
+    m_notice->setText(lines.join(QLatin1Char('\n')));
+    m_notice->setVisible(!lines.isEmpty());
+}
+
+void ParentsWindow::updateButtons()
+{
+    const bool child = !chosenChild().isEmpty();
+    const bool writing = m_exportTicket >= 0 || m_removeTicket >= 0;
+    m_exportChild->setEnabled(child && !writing);
+    m_exportAll->setEnabled(m_anyChild && !writing);
+    m_remove->setEnabled(child && !writing);
+}
+
+// Asks for the list of names; the chosen child stays chosen, else the one who
+// played last.
 void ParentsWindow::fillChildren(const QString& keep)
 {
-    const QList<HistoryReader::Child> children = m_reader.children();
+    m_childrenTicket = ++m_lastTicket;
+    m_keepChild = keep;
+    if (m_children->count() == 0)
+        m_facts->setText(QStringLiteral("Bezig met lezen..."));
+    post(m_reads, [w = m_reads, ticket = m_childrenTicket] { w->readChildren(ticket); });
+}
+
+void ParentsWindow::childrenRead(int ticket, const ChildrenAnswer& answer)
+{
+    if (ticket != m_childrenTicket)
+        return;
+    m_childrenTicket = -1;
+    m_damagedText = damagedText(answer.damaged);
+    m_readProblem = problemText(answer.problem, m_historyFile);
+    showNotice();
+    if (answer.problem.kind == HistoryProblem::Kind::Damaged) {
+        // Moved aside just now: the new file is read again, empty or not.
+        fillChildren();
+        return;
+    }
+    const QString& keep = m_keepChild;
     int chosen = -1;
     QDateTime latest;
     {
         const QSignalBlocker quiet(m_children);
         m_children->clear();
-        for (int i = 0; i < children.size(); ++i) {
-            const HistoryReader::Child& c = children.at(i);
+        for (int i = 0; i < answer.children.size(); ++i) {
+            const HistoryReader::Child& c = answer.children.at(i);
             m_children->addItem(c.name);
             if (c.name == keep)
                 chosen = i;
@@ -180,28 +335,73 @@ void ParentsWindow::fillChildren(const QString& keep)
                 chosen = i;
             }
         }
-        if (chosen < 0 && !children.isEmpty())
+        if (chosen < 0 && !answer.children.isEmpty())
             chosen = 0;
         m_children->setCurrentRow(chosen);
     }
-    const bool any = !children.isEmpty();
-    m_exportAll->setEnabled(any);
+    m_anyChild = !answer.children.isEmpty();
     showChild();
+    if (!answer.problem.isNone())
+        m_facts->setText(QStringLiteral("De speelgeschiedenis kan niet gelezen worden."));
 }
 
+// Asks for the chosen child's summary; what the window showed stays greyed
+// until it comes.
 void ParentsWindow::showChild()
 {
     const QString child = chosenChild();
-    const ChildSummary summary = child.isEmpty() ? ChildSummary() : m_reader.summary(child);
+    updateButtons();
+    if (child.isEmpty()) {
+        m_summaryTicket = -1;
+        m_reads->wantSummary(-1);
+        showSummary(child, ChildSummary());
+        return;
+    }
+    m_summaryTicket = ++m_lastTicket;
+    m_reads->wantSummary(m_summaryTicket);
+    m_facts->setText(QStringLiteral("Bezig met lezen..."));
+    for (QWidget* w : std::initializer_list<QWidget*>{m_points, m_rates, m_last})
+        w->setEnabled(false);
+    post(m_reads, [w = m_reads, ticket = m_summaryTicket, child] { w->readSummary(ticket, child); });
+}
+
+void ParentsWindow::summaryRead(int ticket, const SummaryAnswer& answer)
+{
+    // An answer for a child chosen before is of no use any more.
+    if (ticket != m_summaryTicket || answer.child != chosenChild())
+        return;
+    m_summaryTicket = -1;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_points, m_rates, m_last})
+        w->setEnabled(true);
+    if (!answer.problem.isNone()) {
+        showSummary(QString(), ChildSummary());
+        m_readProblem = problemText(answer.problem, m_historyFile);
+        showNotice();
+        m_facts->setText(QStringLiteral("De speelgeschiedenis van %1 kan niet gelezen worden.").arg(answer.child));
+        if (answer.problem.kind == HistoryProblem::Kind::Damaged)
+            fillChildren();
+        return;
+    }
+    if (!m_readProblem.isEmpty()) {  // read whole again: what was said no longer holds
+        m_readProblem.clear();
+        showNotice();
+    }
+    showSummary(answer.child, answer.summary);
+}
+
+void ParentsWindow::showSummary(const QString& child, const ChildSummary& summary)
+{
     m_points->showSummary(summary);
     m_rates->showSummary(summary);
     m_last->showSummary(summary);
     m_lastCaption->setText(LastSeriesTable::caption(summary));
-    m_exportChild->setEnabled(!child.isEmpty());
-    m_remove->setEnabled(!child.isEmpty());
+    for (QWidget* w : std::initializer_list<QWidget*>{m_points, m_rates, m_last})
+        w->setEnabled(true);
 
     if (child.isEmpty()) {
-        m_facts->setText(QStringLiteral("Nog geen oefeningen bewaard."));
+        m_facts->setText(m_damagedText.isEmpty() ? QStringLiteral("Nog geen oefeningen bewaard.")
+                                                 : QStringLiteral("Nog geen oefeningen bewaard sinds de beschadigde "
+                                                                  "geschiedenis opzij gezet is."));
         return;
     }
     const qsizetype series = summary.series.size();
@@ -211,8 +411,7 @@ void ParentsWindow::showChild()
                         .arg(summary.exercises)
                         .arg(summary.exercises == 1 ? QStringLiteral("oefening") : QStringLiteral("oefeningen"));
     if (summary.medianSeconds)
-        facts += QStringLiteral("\nMediaan antwoordtijd: %1 s")
-                     .arg(QLocale(QLocale::Dutch, QLocale::Belgium).toString(*summary.medianSeconds, 'f', 1));
+        facts += QStringLiteral("\nMediaan antwoordtijd: %1 s").arg(dutch().toString(*summary.medianSeconds, 'f', 1));
     m_facts->setText(facts);
     qCDebug(lcParents, "child %s: %d series, %d exercises; last series %d exercises, %d points", qUtf8Printable(child),
             int(summary.series.size()), summary.exercises, int(summary.lastSeries.size()),
@@ -221,6 +420,8 @@ void ParentsWindow::showChild()
 
 void ParentsWindow::exportCsv(bool everyone)
 {
+    if (m_exportTicket >= 0)
+        return;
     const QString child = everyone ? QString() : chosenChild();
     const QString suggested =
         QDir(exportFolder()).filePath(everyone ? QStringLiteral("kwolte-alle-kinderen.csv") : fileNameFor(child));
@@ -228,21 +429,80 @@ void ParentsWindow::exportCsv(bool everyone)
         this, everyone ? QStringLiteral("Alles exporteren") : QStringLiteral("%1 exporteren").arg(child), suggested);
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(HistoryCsv::format(m_reader.exercises(child))) >= 0 &&
-        file.commit()) {
-        setStatus(QStringLiteral("Bewaard: %1").arg(QDir::toNativeSeparators(path)));
+    m_exportTicket = ++m_lastTicket;
+    m_exportCancelled = false;
+    m_writes->allowExport();
+    m_exportText->setText(QStringLiteral("Bezig met exporteren..."));
+    m_exportBar->setRange(0, 0);  // busy until the number of rows is known
+    m_cancelExport->setEnabled(true);
+    m_exportRow->show();
+    setStatus(QString());
+    updateButtons();
+    post(m_writes, [w = m_writes, ticket = m_exportTicket, child, path] { w->exportCsv(ticket, child, path); });
+}
+
+void ParentsWindow::exportProgress(int ticket, qint64 done, qint64 total)
+{
+    if (ticket != m_exportTicket || total <= 0)
         return;
+    m_exportBar->setRange(0, 1000);
+    m_exportBar->setValue(int(1000 * done / total));
+    m_exportText->setText(QStringLiteral("Exporteren: %1 van %2 oefeningen")
+                              .arg(dutch().toString(done), dutch().toString(total)));
+}
+
+// Written whole: it takes its name unless the parent cancelled meanwhile.
+void ParentsWindow::exportWritten(int ticket)
+{
+    if (ticket != m_exportTicket)
+        return;
+    post(m_writes, [w = m_writes, ticket, keep = !m_exportCancelled] { w->finishExport(ticket, keep); });
+}
+
+void ParentsWindow::cancelExport()
+{
+    if (m_exportTicket < 0)
+        return;
+    m_exportCancelled = true;
+    m_writes->cancelExport();
+    m_exportText->setText(QStringLiteral("Bezig met annuleren..."));
+    m_cancelExport->setEnabled(false);
+}
+
+void ParentsWindow::exportEnded(int ticket, const ExportAnswer& answer)
+{
+    if (ticket != m_exportTicket)
+        return;
+    m_exportTicket = -1;
+    // Its place is kept while it is hidden, so that the charts do not jump.
+    QSizePolicy keepPlace = m_exportRow->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_exportRow->setSizePolicy(keepPlace);
+    m_exportRow->hide();
+    updateButtons();
+    const QString target = QDir::toNativeSeparators(answer.target);
+    switch (answer.result) {
+    case ExportAnswer::Result::Saved:
+        setStatus(QStringLiteral("Bewaard: %1").arg(target));
+        return;
+    case ExportAnswer::Result::Cancelled:
+        setStatus(QStringLiteral("Het exporteren is geannuleerd; er is niets bewaard."));
+        return;
+    case ExportAnswer::Result::Failed:
+        break;
     }
-    m_dialogs.message(this, QStringLiteral("Het bestand kon niet bewaard worden:\n%1\n(%2)")
-                                .arg(QDir::toNativeSeparators(path), file.errorString()),
+    const QString why = answer.problem.isNone() ? answer.fileError : problemText(answer.problem, m_historyFile);
+    setStatus(QString());
+    m_dialogs.message(this, QStringLiteral("Het bestand kon niet bewaard worden:\n%1\n(%2)").arg(target, why),
                       QStringLiteral("Exporteren"), BoxIcon::Exclamation);
+    if (answer.problem.kind == HistoryProblem::Kind::Damaged)
+        fillChildren();
 }
 
 void ParentsWindow::removeChild()
 {
     const QString child = chosenChild();
-    if (child.isEmpty())
+    if (child.isEmpty() || m_removeTicket >= 0 || m_exportTicket >= 0)
         return;
     const BoxAnswer answer = m_dialogs.message(
         this, QStringLiteral("Alles wat %1 speelde, wissen?\n\nDit kan niet ongedaan gemaakt worden. De top 10 blijft "
@@ -251,12 +511,29 @@ void ParentsWindow::removeChild()
         QStringLiteral("Geschiedenis wissen"), BoxIcon::Information, BoxButtons::YesNo);
     if (answer != BoxAnswer::Yes)
         return;
-    if (!m_history.removeChild(child)) {
-        m_dialogs.message(this, QStringLiteral("De geschiedenis van %1 kon niet gewist worden.").arg(child),
+    m_removeTicket = ++m_lastTicket;
+    setStatus(QStringLiteral("Bezig met wissen van de geschiedenis van %1...").arg(child));
+    updateButtons();
+    post(m_writes, [w = m_writes, ticket = m_removeTicket, child] { w->removeChild(ticket, child); });
+}
+
+void ParentsWindow::removeEnded(int ticket, const RemoveAnswer& answer)
+{
+    if (ticket != m_removeTicket)
+        return;
+    m_removeTicket = -1;
+    updateButtons();
+    if (!answer.removed) {
+        setStatus(QString());
+        const QString why = answer.busy ? QStringLiteral(": een ander programma gebruikt ze net. Probeer het zo meteen "
+                                                         "opnieuw.")
+                                        : QStringLiteral(".");
+        m_dialogs.message(this, QStringLiteral("De geschiedenis van %1 kon niet gewist worden").arg(answer.child) + why,
                           QStringLiteral("Geschiedenis wissen"), BoxIcon::Exclamation);
+        fillChildren(answer.child);  // the file may have been found damaged meanwhile
         return;
     }
-    setStatus(QStringLiteral("De geschiedenis van %1 is gewist.").arg(child));
+    setStatus(QStringLiteral("De geschiedenis van %1 is gewist.").arg(answer.child));
     fillChildren();
 }
 
@@ -280,6 +557,13 @@ void ParentsWindow::emptyTopTen()
         return;
     }
     setStatus(QStringLiteral("De top 10 is leeg."));
+}
+
+void ParentsWindow::closeEvent(QCloseEvent* event)
+{
+    // Closing ends an export unfinished: nothing half-written is left.
+    cancelExport();
+    QMainWindow::closeEvent(event);
 }
 
 void ParentsWindow::keyPressEvent(QKeyEvent* event)

@@ -1,11 +1,14 @@
 #pragma once
 
-#include "HistoryReader.h"
+#include "HistoryDatabase.h"
+#include "HistoryWorker.h"
 
 #include <QMainWindow>
+#include <QThread>
 
 class QLabel;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
@@ -13,7 +16,6 @@ namespace kwolte {
 
 class Dialogs;
 class FileChooser;
-class HistoryDatabase;
 class LastSeriesTable;
 class PointsChart;
 class RightRateChart;
@@ -28,27 +30,50 @@ class StartSettingsPage;
 // everyone's) as CSV, remove a child's history and empty the top ten, each
 // asking first where it cannot be undone. "Bij het starten" chooses what the
 // game starts with. A main window, so that a screen reader announces it as one.
+//
+// The history is read, exported and changed on two threads of the window's
+// own (reads on one, exports and removals on the other, so that a long
+// export never holds up choosing a child): the window answers every click at
+// once, says "bezig" where an answer is coming, shows an export's progress
+// and lets it be cancelled. A damaged history that was moved aside, or one
+// that cannot be read, is said in the window, never shown as an empty one.
 class ParentsWindow : public QMainWindow {
     Q_OBJECT
 public:
-    ParentsWindow(HistoryDatabase& history, const ScoreStore& topTen, const QString& settingsFile, Dialogs& dialogs,
-                  FileChooser& files, QWidget* parent = nullptr);
+    ParentsWindow(const QString& historyFile, const ScoreStore& topTen, const QString& settingsFile, Dialogs& dialogs,
+                  FileChooser& files, QWidget* parent = nullptr,
+                  int busyTimeoutMs = HistoryDatabase::BusyTimeoutMs);
+    // Stops what the threads are doing (an export is cancelled, its file
+    // removed) and waits for them.
+    ~ParentsWindow() override;
 
     QString chosenChild() const;
+    // Whether an answer from the history is still awaited.
+    bool isBusy() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void fillChildren(const QString& keep = QString());
+    void childrenRead(int ticket, const ChildrenAnswer& answer);
     void showChild();
+    void summaryRead(int ticket, const SummaryAnswer& answer);
+    void showSummary(const QString& child, const ChildSummary& summary);
     void exportCsv(bool everyone);
+    void exportProgress(int ticket, qint64 done, qint64 total);
+    void exportWritten(int ticket);
+    void exportEnded(int ticket, const ExportAnswer& answer);
+    void cancelExport();
     void removeChild();
+    void removeEnded(int ticket, const RemoveAnswer& answer);
     void emptyTopTen();
     void setStatus(const QString& text);
+    void showNotice();
+    void updateButtons();
 
-    HistoryDatabase& m_history;
-    HistoryReader m_reader;
+    const QString m_historyFile;
     const ScoreStore& m_topTen;
     Dialogs& m_dialogs;
     FileChooser& m_files;
@@ -67,6 +92,26 @@ private:
     QPushButton* m_emptyTopTen;
     QPushButton* m_close;
     QLabel* m_status;
+    QLabel* m_notice;
+    QWidget* m_exportRow;
+    QLabel* m_exportText;
+    QProgressBar* m_exportBar;
+    QPushButton* m_cancelExport;
+
+    QThread m_readThread;
+    QThread m_writeThread;
+    HistoryWorker* m_reads;   // lives on m_readThread
+    HistoryWorker* m_writes;  // lives on m_writeThread
+    int m_lastTicket = 0;
+    int m_childrenTicket = -1;  // the answers awaited, -1 for none
+    QString m_keepChild;
+    int m_summaryTicket = -1;
+    int m_exportTicket = -1;
+    bool m_exportCancelled = false;
+    int m_removeTicket = -1;
+    QString m_damagedText;  // what the window says of damaged histories kept aside
+    QString m_readProblem;  // why the history could not be read, if it could not
+    bool m_anyChild = false;
 };
 
 } // namespace kwolte

@@ -1,3 +1,4 @@
+#include "BrokenHistory.h"
 #include "ChildSummary.h"
 #include "HistoryCsv.h"
 #include "HistoryDatabase.h"
@@ -29,6 +30,12 @@ private Q_SLOTS:
     void csvFields();
     void csvTimeIsLocalWithItsOffset();
     void csvOfOneChild();
+    void csvOddValues_data();
+    void csvOddValues();
+    void csvRowsAsTheDatabaseHoldsThem();
+    void readerSaysWhatFailed_data();
+    void readerSaysWhatFailed();
+    void damagedCopiesBeside();
 
 private:
     QTemporaryDir m_tmp;
@@ -169,7 +176,15 @@ void HistoryStatsTest::csvFields_data()
     QTest::newRow("accents stay") << "Chlo\u00eb" << "Chlo\u00eb";
     QTest::newRow("a semicolon") << "Jan;Piet" << "\"Jan;Piet\"";
     QTest::newRow("a quote") << "Jan \"de Kleine\"" << "\"Jan \"\"de Kleine\"\"\"";
-    QTest::newRow("a line break") << "Jan\nPiet" << "\"Jan\nPiet\"";
+    QTest::newRow("a line break: a control character") << "Jan\nPiet" << "";
+    QTest::newRow("a NUL") << QString::fromUtf8("Jan\0Piet", 8) << "";
+    QTest::newRow("a tab inside") << "Jan\tPiet" << "";
+    QTest::newRow("a C1 control") << "Jan\u0085" << "";
+    QTest::newRow("a formula after a space") << " =1+1" << "' =1+1";
+    QTest::newRow("a formula after spaces and a no-break space") << "  \u00a0+1" << "'  \u00a0+1";
+    QTest::newRow("a formula after a tab: a control character") << "\t=1+1" << "";
+    QTest::newRow("an at after a space, with a semicolon") << " @a;b" << "\"' @a;b\"";
+    QTest::newRow("a space, then text") << " Anna" << " Anna";
     QTest::newRow("a formula") << "=HYPERLINK(\"x\")" << "\"'=HYPERLINK(\"\"x\"\")\"";
     QTest::newRow("a plus") << "+31" << "'+31";
     QTest::newRow("a minus typed as an answer") << "-" << "'-";
@@ -190,6 +205,14 @@ void HistoryStatsTest::csvTimeIsLocalWithItsOffset()
              QStringLiteral("2026-01-05T16:00:00+01:00"));
     QCOMPARE(HistoryCsv::timeField(QDateTime(QDate(2026, 7, 1), QTime(23, 30, 5), Qt::UTC)),
              QStringLiteral("2026-07-02T01:30:05+02:00"));
+    // Either side of the change to summer time, one after the other.
+    QCOMPARE(HistoryCsv::timeField(QDateTime(QDate(2026, 3, 29), QTime(0, 59, 59), Qt::UTC)),
+             QStringLiteral("2026-03-29T01:59:59+01:00"));
+    QCOMPARE(HistoryCsv::timeField(QDateTime(QDate(2026, 3, 29), QTime(1, 0, 0), Qt::UTC)),
+             QStringLiteral("2026-03-29T03:00:00+02:00"));
+    QCOMPARE(HistoryCsv::timeField(QDateTime(QDate(2026, 3, 29), QTime(0, 59, 59), Qt::UTC)),
+             QStringLiteral("2026-03-29T01:59:59+01:00"));
+    QCOMPARE(HistoryCsv::timeField(QDateTime()), QString());
 }
 
 void HistoryStatsTest::csvOfOneChild()
@@ -203,6 +226,159 @@ void HistoryStatsTest::csvOfOneChild()
     QCOMPARE(lines.at(4), QByteArray("Anna;2026-01-05T16:01:00+01:00;anna-01;4;cijfers;25;7;4;11;;nee;0;5900\r"));
     QCOMPARE(lines.at(80), QByteArray("Anna;2026-01-29T16:10:00+01:00;anna-08;10;cijfers;25;7;8;4;4;ja;2;3100\r"));
     QCOMPARE(lines.at(81), QByteArray());
+}
+
+// Each column of a row gets a value of its own, so a value in the wrong
+// column shows; each row puts one odd value among them.
+void HistoryStatsTest::csvOddValues_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("cell");
+    const auto blob = [](const char* bytes, int size) { return QVariant(QByteArray(bytes, size)); };
+    QTest::newRow("a garbage time") << 1 << QVariant("gisteren") << "";
+    QTest::newRow("a time as a number") << 1 << QVariant(20260105) << "";
+    QTest::newRow("a time past year 9999") << 1 << QVariant("99999-01-01T00:00:00Z") << "";
+    QTest::newRow("1e300 points") << 11 << QVariant(1e300) << "1e+300";
+    QTest::newRow("points past an int") << 11 << QVariant(qlonglong(1) << 40) << "1099511627776";
+    QTest::newRow("points as text that is a number") << 11 << QVariant("12") << "12";
+    QTest::newRow("points as text") << 11 << QVariant("veel") << "";
+    QTest::newRow("points not a number") << 11 << QVariant(std::nan("")) << "";
+    QTest::newRow("points infinite") << 11 << QVariant(HUGE_VAL) << "";
+    QTest::newRow("points as a blob") << 11 << blob("\x01\x02", 2) << "";
+    QTest::newRow("a blob answer, not UTF-8, with a NUL") << 9 << blob("\xff\x00\x37", 3) << "";
+    QTest::newRow("a blob answer that is UTF-8") << 9 << blob("z\xc3\xab", 3) << "z\u00eb";
+    QTest::newRow("a blob answer that is UTF-8 with a NUL") << 9 << blob("7\x00", 2) << "";
+    QTest::newRow("an answer with a leading space and a formula") << 9 << QVariant(" =1+1") << "' =1+1";
+    QTest::newRow("an answer as a number") << 9 << QVariant(7) << "7";
+    QTest::newRow("no answer") << 9 << QVariant() << "";
+    QTest::newRow("a kind not known") << 4 << QVariant("emoji") << "";
+    QTest::newRow("right as 2") << 10 << QVariant(2) << "";
+    QTest::newRow("right as text") << 10 << QVariant("ja") << "";
+    QTest::newRow("a name with a control character") << 0 << QVariant("Lot\x1b[31m") << "";
+    QTest::newRow("a name as a blob") << 0 << blob("Lot", 3) << "Lot";
+    QTest::newRow("a series with a tab") << 2 << QVariant("r\t1") << "";
+    QTest::newRow("a symbol that is a formula") << 7 << QVariant("-") << "'-";
+    QTest::newRow("cells as a real") << 5 << QVariant(50.0) << "50";
+    QTest::newRow("cells as a fraction") << 5 << QVariant(2.5) << "2.5";
+    QTest::newRow("a negative time limit") << 6 << QVariant(-7) << "-7";
+    QTest::newRow("the count missing") << 8 << QVariant() << "";
+    QTest::newRow("the number of the exercise as text") << 3 << QVariant(" 4 ") << "4";
+    QTest::newRow("the time taken as a huge real") << 12 << QVariant(-1.5e30) << "-1.5e+30";
+}
+
+void HistoryStatsTest::csvOddValues()
+{
+    QFETCH(int, column);
+    QFETCH(QVariant, value);
+    QFETCH(QString, cell);
+    // naam, tijdstip, reeks, oefening, soort, vakjes, tijdslimiet_s, teken, aantal, antwoord, juist, punten,
+    // bedenktijd_ms: as the database holds a plain row.
+    QVariantList fields = {"Lot", "2026-01-05T15:00:00.000Z", "r1", 3, "letters", 50, 15, "q", 9, "8", 0, 4, 6100};
+    QStringList cells = {"Lot", "2026-01-05T16:00:00+01:00", "r1", "3", "letters", "50", "15", "q", "9", "8", "nee",
+                         "4", "6100"};
+    QCOMPARE(HistoryCsv::row(fields), cells.join(';'));
+    fields[column] = value;
+    cells[column] = cell;
+    const QString row = HistoryCsv::row(fields);
+    QCOMPARE(row, cells.join(';'));
+    for (const QChar c : row)
+        QVERIFY2(c.category() != QChar::Other_Control && c != QChar::ReplacementCharacter, qPrintable(row));
+    const QByteArray line = HistoryCsv::line(fields);
+    QVERIFY(line.endsWith("\r\n"));
+    QCOMPARE(line.count('\n'), 1);
+}
+
+// The export reads the rows as they are: odd values stored by another program
+// come out as what they are, or as empty cells.
+void HistoryStatsTest::csvRowsAsTheDatabaseHoldsThem()
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("kwolte.sqlite");
+    QVERIFY(HistoryFixture::write(file, {}));
+    QVERIFY(BrokenHistory::withConnection(file, [](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        q.prepare("INSERT INTO exercise (series_id, exercise_no, child, played_at, kind, cells, time_limit, symbol,"
+                  " true_count, answer, is_right, points, took_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        for (const QVariant& v : QVariantList{"r9", 2, "Zo\u00eb", "nooit", "digits", 25, 7, "5", 6,
+                                              QByteArray("\xff\x00", 2), 1, 1e300, 2100})
+            q.addBindValue(v);
+        return q.exec();
+    }));
+    HistoryDatabase db(file);
+    QList<QString> rows;
+    const HistoryProblem problem = HistoryReader(db).eachRow({}, [&](const QVariantList& fields, qint64 done,
+                                                                     qint64 total) {
+        rows << QString::number(done) + "/" + QString::number(total) + " " + HistoryCsv::row(fields);
+        return true;
+    });
+    QVERIFY(problem.isNone());
+    QCOMPARE(rows, QStringList({"0/1 Zo\u00eb;;r9;2;cijfers;25;7;5;6;;ja;1e+300;2100"}));
+}
+
+void HistoryStatsTest::readerSaysWhatFailed_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("a damaged page") << "page" << int(HistoryProblem::Kind::Damaged);
+    QTest::newRow("a column missing") << "column" << int(HistoryProblem::Kind::Unexpected);
+    QTest::newRow("the child column missing") << "child" << int(HistoryProblem::Kind::Unexpected);
+}
+
+// No failure reads as an empty history: every read says what went wrong.
+void HistoryStatsTest::readerSaysWhatFailed()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, kind);
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("kwolte.sqlite");
+    if (fault == "page")
+        QVERIFY(BrokenHistory::damagePage(file));
+    else
+        QVERIFY(BrokenHistory::dropColumn(file, fault == "child" ? "child" : "points"));
+    HistoryDatabase db(file, HistoryDatabase::BusyTimeoutMs, HistoryDatabase::CheckAtOpen::No);
+    if (fault == "page")
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("was beschadigd; opzij gezet"));
+
+    // The parents' window reads the list, then a child: the first read that
+    // meets the fault says so.
+    HistoryProblem met = HistoryReader(db).children().problem;
+    if (met.isNone())
+        met = HistoryReader(db).summary("Anna").problem;
+    QCOMPARE(int(met.kind), kind);
+    if (fault == "page") {
+        const QString aside = file + ".damaged-" + QDate::currentDate().toString(Qt::ISODate);
+        QCOMPARE(met.movedTo, aside);
+        QVERIFY(QFileInfo(aside).isFile());
+        return;
+    }
+    QVERIFY2(met.detail.contains(fault == "child" ? "child" : "points"), qPrintable(met.detail));
+    const HistoryReader::Read<QList<ExerciseRecord>> all = HistoryReader(db).exercises();
+    QCOMPARE(int(all.problem.kind), kind);
+    QVERIFY(all.isEmpty());
+    QCOMPARE(int(HistoryReader(db).summary("Bram").problem.kind), kind);
+    int rows = 0;
+    QCOMPARE(int(HistoryReader(db).eachRow({}, [&](const QVariantList&, qint64, qint64) { return ++rows, true; }).kind),
+             kind);
+    QCOMPARE(rows, 0);
+    QVERIFY(QFileInfo::exists(file));  // left as it is
+}
+
+void HistoryStatsTest::damagedCopiesBeside()
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("kwolte.sqlite");
+    for (const char* name : {"kwolte.sqlite.damaged-2026-03-04", "kwolte.sqlite.damaged-2026-03-04-wal",
+                             "kwolte.sqlite.damaged-2026-03-04-shm", "kwolte.sqlite.damaged-2026-03-05-2",
+                             "other.sqlite.damaged-2026-03-04", "kwolte.sqlite-wal"})
+        QVERIFY(QFile(tmp.filePath(name)).open(QIODevice::WriteOnly));
+    QStringList names;
+    for (const HistoryReader::DamagedCopy& copy : HistoryReader::damagedBeside(file)) {
+        names << QFileInfo(copy.file).fileName();
+        QVERIFY(qAbs(copy.movedAt.secsTo(QDateTime::currentDateTime())) < 600);
+    }
+    names.sort();
+    QCOMPARE(names, QStringList({"kwolte.sqlite.damaged-2026-03-04", "kwolte.sqlite.damaged-2026-03-05-2"}));
 }
 
 QTEST_GUILESS_MAIN(HistoryStatsTest)

@@ -1,10 +1,13 @@
+#include "../history/BrokenHistory.h"
 #include "AccessibleControls.h"
 #include "AppFolder.h"
 #include "AtomicSave.h"
+#include "EndSignals.h"
 #include "Clicks.h"
 #include "FakeDesktop.h"
 #include "FileChooser.h"
 #include "FileLock.h"
+#include "HistoryCsv.h"
 #include "HistoryDatabase.h"
 #include "HistoryFixture.h"
 #include "HistoryReader.h"
@@ -31,11 +34,16 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace kwolte;
 
@@ -76,10 +84,17 @@ struct Rig {
     FakeFileChooser files;
     std::unique_ptr<ParentsWindow> window;
 
-    explicit Rig(bool withHistory = true)
+    // The history is the fixture's, or the file given is copied in as the history.
+    explicit Rig(bool withHistory = true, const QString& from = QString(),
+                 int busyTimeoutMs = HistoryDatabase::BusyTimeoutMs)
+        : busyTimeoutMs(busyTimeoutMs)
     {
-        if (withHistory)
+        if (!from.isEmpty()) {
+            QVERIFY(QDir().mkpath(QFileInfo(historyFile).absolutePath()));
+            QVERIFY(QFile::copy(from, historyFile));
+        } else if (withHistory) {
             HistoryFixture::write(historyFile, HistoryFixture::threeChildren());
+        }
         ScoreTable table;
         QString anna = QStringLiteral("Anna"), bram = QStringLiteral("Bram");
         table.insert(anna, 16, 1);
@@ -87,18 +102,26 @@ struct Rig {
         topTen.save(table);
         open();
     }
+    int busyTimeoutMs;
     void open()
     {
-        window = std::make_unique<ParentsWindow>(history, topTen, settingsFile, dialogs, files);
+        window = std::make_unique<ParentsWindow>(historyFile, topTen, settingsFile, dialogs, files, nullptr,
+                                                 busyTimeoutMs);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(settle());
+    }
+    // Until every answer the window awaits from the history has come.
+    [[nodiscard]] bool settle() const
+    {
+        return QTest::qWaitFor([this] { return !window->isBusy(); }, 60000);
     }
     template <class T = QWidget>
     T* get(const char* name) const
     {
         return window->findChild<T*>(QString::fromLatin1(name));
     }
-    [[nodiscard]] bool click(const char* name) const { return clickNamed(window.get(), name); }
+    [[nodiscard]] bool click(const char* name) const { return clickNamed(window.get(), name) && settle(); }
     [[nodiscard]] bool choose(const QString& child) const
     {
         auto* list = get<QListWidget>("children");
@@ -106,7 +129,7 @@ struct Rig {
         if (items.isEmpty())
             return false;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
-        return list->currentItem() == items.first();
+        return list->currentItem() == items.first() && settle();
     }
     [[nodiscard]] bool openTab(const QString& title) const
     {
@@ -131,6 +154,53 @@ struct Rig {
         return qobject_cast<QBarSeries*>(get<QChartView>("rightRateChart")->chart()->series().first())->barSets();
     }
 };
+
+// The fixture's three children, played `copies` times over (each copy four
+// weeks after the one before): a history long enough that reading it takes a
+// while, with every value known.
+QList<ExerciseRecord> longHistory(int copies)
+{
+    const QList<ExerciseRecord> one = HistoryFixture::threeChildren();
+    QList<ExerciseRecord> all;
+    all.reserve(one.size() * copies);
+    for (int c = 0; c < copies; ++c) {
+        for (ExerciseRecord e : one) {
+            e.series += QStringLiteral("-%1").arg(c);
+            e.playedAt = e.playedAt.addDays(28 * c);
+            all.append(e);
+        }
+    }
+    return all;
+}
+
+// Counts the turns of the event loop, and the longest wait between two.
+struct LoopWatch {
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    int turns = 0;
+    std::function<void()> each;
+    LoopWatch()
+    {
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            const qint64 now = clock.elapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+            ++turns;
+            if (each)
+                each();
+        });
+        clock.start();
+        timer.start();
+    }
+};
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
 
 // A reference to what a line shows: its points' times and points.
 QList<QPointF> pointsOf(const QLineSeries* line) { return line ? line->points() : QList<QPointF>(); }
@@ -159,12 +229,27 @@ private Q_SLOTS:
     void usableByKeyboardWithNames();
     void screenReaderSeesTheWindowAndTheTable();
     void historyThatCannotBeOpened();
+    void longExportKeepsTheWindowTurning();
+    void exportStoppedLeavesNoFile_data();
+    void exportStoppedLeavesNoFile();
+    void endSignalDuringAnExport_data();
+    void endSignalDuringAnExport();
+    void lateAnswerForAnotherChildIsIgnored();
+    void removeWhileAnotherProgramHoldsTheHistory();
+    void damagedHistoryIsSaid();
+    void unexpectedTablesAreSaid();
+
+private:
+    QTemporaryDir m_long;
+    QString longFile() const { return m_long.filePath("long.sqlite"); }
+    static constexpr int Copies = 128;  // 30,080 exercises
 };
 
 void ParentsWindowTest::initTestCase()
 {
     installFontSubstitutes();
     QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(HistoryFixture::write(longFile(), longHistory(Copies)));
 }
 
 void ParentsWindowTest::opensOnTheChildWhoPlayedLast()
@@ -513,21 +598,233 @@ void ParentsWindowTest::historyThatCannotBeOpened()
 {
     QTemporaryDir tmp;
     QVERIFY(QDir().mkpath(tmp.filePath("Data/kwolte.sqlite")));
-    HistoryDatabase history(tmp.filePath("Data/kwolte.sqlite"));
     const ScoreStore topTen(AppPaths{tmp.path(), tmp.path()}, tmp.filePath("user"));
     RecordingDialogs dialogs;
     FakeFileChooser files;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("kan niet gebruikt worden"));
-    ParentsWindow w(history, topTen, tmp.filePath("kwolte.conf"), dialogs, files);
+    ParentsWindow w(tmp.filePath("Data/kwolte.sqlite"), topTen, tmp.filePath("kwolte.conf"), dialogs, files);
     w.show();
-    QVERIFY(w.findChild<QLabel*>("status")->text().startsWith("De speelgeschiedenis kan niet geopend worden"));
+    QTRY_VERIFY(!w.isBusy());
+    QVERIFY(w.findChild<QLabel*>("historyNotice")->isVisible());
+    QVERIFY(w.findChild<QLabel*>("historyNotice")->text().startsWith("De speelgeschiedenis kan niet geopend worden"));
     QCOMPARE(w.findChild<QListWidget*>("children")->count(), 0);
-    QCOMPARE(w.findChild<QLabel*>("childFacts")->text(), QStringLiteral("Nog geen oefeningen bewaard."));
+    // Not "Nog geen oefeningen bewaard.": nothing is known of what was played.
+    QCOMPARE(w.findChild<QLabel*>("childFacts")->text(),
+             QStringLiteral("De speelgeschiedenis kan niet gelezen worden."));
     QVERIFY(!w.findChild<QPushButton*>("exportAll")->isEnabled());
     QVERIFY(!w.findChild<QPushButton*>("removeChild")->isEnabled());
     dialogs.answerNext(BoxAnswer::Yes);
     QVERIFY(clickNamed(&w, "emptyTopTen"));
     QCOMPARE(bytesOf(tmp.filePath("Data/scores1.dat")).count("\"\",0,0\r\n"), 10);
+}
+
+// "Alles exporteren" on a long history: the click comes back at once, the
+// window shows the export's progress and keeps answering (a child chosen
+// meanwhile is shown), and the file is the history, private like it.
+void ParentsWindowTest::longExportKeepsTheWindowTurning()
+{
+    Rig rig(false, longFile());
+    QCOMPARE(rig.get<QListWidget>("children")->count(), 3);
+    rig.files.answer = rig.tmp.filePath("alle.csv");
+    LoopWatch watch;
+    int turnsExporting = 0;
+    watch.each = [&] { turnsExporting += rig.get("exportRow")->isVisible() ? 1 : 0; };
+    QVERIFY(clickNamed(rig.window.get(), "exportAll"));
+    QVERIFY(rig.window->isBusy());
+    QVERIFY(rig.get("exportRow")->isVisible());
+    QVERIFY(rig.get("exportProgress")->isVisible());
+    QCOMPARE(rig.get<QPushButton>("cancelExport")->text(), QStringLiteral("Annuleren"));
+    QVERIFY(rig.get("cancelExport")->isEnabled());
+    QVERIFY(!rig.get("exportAll")->isEnabled());
+    QVERIFY(!rig.get("removeChild")->isEnabled());
+    QVERIFY(!QFileInfo::exists(rig.files.answer));
+    const QList<QListWidgetItem*> bram = rig.get<QListWidget>("children")->findItems("Bram", Qt::MatchExactly);
+    QTest::mouseClick(rig.get<QListWidget>("children")->viewport(), Qt::LeftButton, {},
+                      rig.get<QListWidget>("children")->visualItemRect(bram.first()).center());
+    QVERIFY(rig.settle());
+    QVERIFY2(turnsExporting >= 2, qPrintable(QString::number(turnsExporting)));
+    // Generous: the window promises a tenth of a second.
+    QVERIFY2(watch.longest < 2500, qPrintable(QString::number(watch.longest)));
+    qInfo("the event loop turned %d times during the export, at most %lld ms apart", turnsExporting, watch.longest);
+
+    QCOMPARE(rig.get<QLabel>("childFacts")->text(),
+             QStringLiteral("%1 reeksen, %2 oefeningen.\nMediaan antwoordtijd: 3,7 s")
+                 .arg(4 * Copies)
+                 .arg(40 * Copies));
+    QVERIFY(!rig.get("exportRow")->isVisible());
+    QVERIFY(rig.get<QLabel>("status")->text().startsWith("Bewaard: "));
+    const QByteArray csv = bytesOf(rig.files.answer);
+    HistoryDatabase db(longFile());
+    QCOMPARE(csv, HistoryCsv::format(HistoryReader(db).exercises()));
+    QCOMPARE(csv.count("\r\n"), 1 + 235 * Copies);
+    QCOMPARE(csv.count("\r\nBram;"), 40 * Copies);
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(rig.files.answer).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0600u);
+    QCOMPARE(filesIn(rig.tmp.path()), QStringList({"alle.csv"}));
+}
+
+void ParentsWindowTest::exportStoppedLeavesNoFile_data()
+{
+    QTest::addColumn<bool>("closeWindow");
+    QTest::newRow("Annuleren") << false;
+    QTest::newRow("the window closed, as at a log-out") << true;
+}
+
+// Stopped before it is done, an export leaves nothing: not the file, not the
+// part written beside it.
+void ParentsWindowTest::exportStoppedLeavesNoFile()
+{
+    QFETCH(bool, closeWindow);
+    Rig rig(false, longFile());
+    const QString folder = rig.tmp.filePath("export");
+    QVERIFY(QDir().mkpath(folder));
+    rig.files.answer = folder + "/alle.csv";
+    QVERIFY(clickNamed(rig.window.get(), "exportAll"));
+    QVERIFY(rig.window->isBusy());
+    if (closeWindow) {
+        QVERIFY(rig.window->close());
+        rig.window.reset();
+    } else {
+        QVERIFY(clickNamed(rig.window.get(), "cancelExport"));
+        QVERIFY(rig.settle());
+        QCOMPARE(rig.get<QLabel>("status")->text(),
+                 QStringLiteral("Het exporteren is geannuleerd; er is niets bewaard."));
+        QVERIFY(rig.get("exportAll")->isEnabled());
+        QVERIFY(!rig.get("exportRow")->isVisible());
+    }
+    QCOMPARE(filesIn(folder), QStringList());
+}
+
+void ParentsWindowTest::endSignalDuringAnExport_data()
+{
+    QTest::addColumn<QString>("signal");
+    QTest::newRow("SIGTERM: a kill") << "TERM";
+    QTest::newRow("SIGINT: Ctrl+C") << "INT";
+    QTest::newRow("SIGHUP: a log-out") << "HUP";
+}
+
+// Ended by a signal while it exports, the window ends in order, well before
+// the watchdog would end it by force, and leaves no file behind.
+void ParentsWindowTest::endSignalDuringAnExport()
+{
+    QFETCH(QString, signal);
+    QTemporaryDir folder;
+    QVERIFY(QFile::copy(longFile(), folder.filePath("kwolte.sqlite")));
+    const QString out = folder.filePath("out");
+    QVERIFY(QDir().mkpath(out));
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer took;
+    took.start();
+    p.start(KWOLTE_PARENTSEXPORTER, {folder.filePath("kwolte.sqlite"), out, signal});
+    const bool ended = p.waitForFinished(30000);
+    if (!ended) {
+        p.kill();
+        p.waitForFinished();
+    }
+    QVERIFY(ended);
+    QVERIFY(p.readAllStandardOutput().contains("exporting"));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);  // its own end, not the watchdog's 128 + the signal
+    QVERIFY2(took.elapsed() < EndSignals::GraceMs, qPrintable(QString::number(took.elapsed())));
+    QCOMPARE(filesIn(out), QStringList());
+}
+
+// Anna chosen, then Bram before Anna's figures came: only Bram's are shown.
+void ParentsWindowTest::lateAnswerForAnotherChildIsIgnored()
+{
+    Rig rig(false, longFile());
+    auto* list = rig.get<QListWidget>("children");
+    for (const char* name : {"Anna", "Bram"})
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->findItems(name, Qt::MatchExactly).first()).center());
+    QCOMPARE(rig.get<QLabel>("childFacts")->text(), QStringLiteral("Bezig met lezen..."));
+    QVERIFY(rig.settle());
+    QCOMPARE(rig.window->chosenChild(), QStringLiteral("Bram"));
+    QVERIFY(rig.get<QLabel>("childFacts")->text().startsWith(QStringLiteral("%1 reeksen, ").arg(4 * Copies)));
+    QCOMPARE(rig.lines().first()->name(), QStringLiteral("letters, 50 vakjes"));
+}
+
+// Another program holds the history's write lock: the removal waits on its
+// own thread, the window keeps answering, and then says why nothing changed.
+void ParentsWindowTest::removeWhileAnotherProgramHoldsTheHistory()
+{
+    Rig rig(true, QString(), 600);
+    QVERIFY(rig.choose("Anna"));
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-program");
+        other.setDatabaseName(rig.historyFile);
+        QVERIFY(other.open());
+        QSqlQuery q(other);
+        QVERIFY(q.exec("BEGIN EXCLUSIVE"));
+        LoopWatch watch;
+        QElapsedTimer waited;
+        waited.start();
+        rig.dialogs.answerNext(BoxAnswer::Yes);
+        QVERIFY(clickNamed(rig.window.get(), "removeChild"));
+        QVERIFY(rig.window->isBusy());
+        QVERIFY(rig.get<QLabel>("status")->text().startsWith("Bezig met wissen"));
+        QVERIFY(!rig.get("removeChild")->isEnabled());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("bleef bezet"));
+        QVERIFY(rig.settle());
+        QVERIFY(waited.elapsed() >= 500);  // the busy timeout was waited for
+        QVERIFY2(watch.turns >= 2 && watch.longest < 2500, qPrintable(QString::number(watch.longest)));
+        QCOMPARE(rig.dialogs.boxes().size(), 2);
+        QVERIFY(rig.dialogs.boxes().last().text.contains("een ander programma gebruikt ze net"));
+        QVERIFY(q.exec("ROLLBACK"));
+        q.finish();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("other-program");
+    QCOMPARE(HistoryReader(rig.history).children().size(), 3);
+    QVERIFY(rig.get("removeChild")->isEnabled());
+}
+
+// One bad page in the history: it is moved aside, and the window says so,
+// when and where it was kept, instead of "Nog geen oefeningen bewaard."
+void ParentsWindowTest::damagedHistoryIsSaid()
+{
+    QTemporaryDir source;
+    QVERIFY(BrokenHistory::damagePage(source.filePath("kwolte.sqlite")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("was beschadigd; opzij gezet"));
+    Rig rig(false, source.filePath("kwolte.sqlite"));
+    const QString aside = "kwolte.sqlite.damaged-" + QDate::currentDate().toString(Qt::ISODate);
+    QVERIFY(QFileInfo(rig.tmp.filePath("Data/" + aside)).isFile());
+    auto* notice = rig.get<QLabel>("historyNotice");
+    QVERIFY(notice->isVisible());
+    const QString day = QLocale(QLocale::Dutch, QLocale::Belgium).toString(QDate::currentDate(), "d MMMM yyyy");
+    QVERIFY2(notice->text().startsWith("Let op: de vorige speelgeschiedenis was beschadigd. Ze is op " + day + " om "),
+             qPrintable(notice->text()));
+    QVERIFY2(notice->text().contains(" opzij gezet, als " + aside + " in " +
+                                     QDir::toNativeSeparators(rig.tmp.filePath("Data")) + "."),
+             qPrintable(notice->text()));
+    QCOMPARE(rig.get<QListWidget>("children")->count(), 0);
+    QCOMPARE(rig.get<QLabel>("childFacts")->text(),
+             QStringLiteral("Nog geen oefeningen bewaard sinds de beschadigde geschiedenis opzij gezet is."));
+
+    // Opened again later, the window still says it.
+    rig.open();
+    QVERIFY(rig.get<QLabel>("historyNotice")->text().contains(aside));
+}
+
+// A table one column short: said as such, nothing shown as "0 reeksen",
+// nothing exported, the file left as it was.
+void ParentsWindowTest::unexpectedTablesAreSaid()
+{
+    QTemporaryDir source;
+    QVERIFY(BrokenHistory::dropColumn(source.filePath("kwolte.sqlite"), "points"));
+    Rig rig(false, source.filePath("kwolte.sqlite"));
+    const QByteArray before = bytesOf(rig.historyFile);
+    auto* notice = rig.get<QLabel>("historyNotice");
+    QVERIFY(notice->isVisible());
+    QVERIFY2(notice->text().contains("is niet zoals dit programma ze maakt") && notice->text().contains("points"),
+             qPrintable(notice->text()));
+    QCOMPARE(rig.get<QListWidget>("children")->count(), 0);
+    QCOMPARE(rig.get<QLabel>("childFacts")->text(), QStringLiteral("De speelgeschiedenis kan niet gelezen worden."));
+    QVERIFY(!rig.get("exportAll")->isEnabled());
+    QVERIFY(!rig.get("exportChild")->isEnabled());
+    QCOMPARE(bytesOf(rig.historyFile), before);
 }
 
 QTEST_MAIN(ParentsWindowTest)

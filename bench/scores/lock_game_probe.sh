@@ -8,25 +8,16 @@
 # Usage: lock_game_probe.sh <folder holding kwolte, Beeld, Geluid and Data>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-scripts=$(cd "$here/../../scripts" && pwd)
 app_dir=$(cd "$1" && pwd)
-if [ -z "${KWOLTE_PROBE_INNER:-}" ]; then
-  export KWOLTE_PROBE_INNER=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- bash "$0" "$@"
-fi
-
-. "$here/../../tests/app/ended_on_exit.sh"
+# shellcheck source=../../tests/support/x11-smoke.sh
+. "$here/../../tests/support/x11-smoke.sh"
+start_display 1280x1024
+start_session_bus
+copy_program "$app_dir"
 holder=
 release() { [ -z "$holder" ] || kill -KILL -- "-$holder" 2>/dev/null || true; holder=; }
-on_end=release
-fail() { echo "FAIL: $*" >&2; [ -z "${trace:-}" ] || tail -n 8 "$trace" >&2; exit 1; }
-cp -r "$app_dir"/. "$work"/
-rm -f "$work"/Data/scores1.dat*
-cd "$work"
-unset QT_QPA_PLATFORM
-export SDL_AUDIODRIVER=dummy KWOLTE_ZOOM=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-export QT_LOGGING_RULES="kwolte.*.debug=true" QT_MESSAGE_PATTERN="|%{message}"
-. "$scripts/x11-wait.sh"
+trap 'kept=$?; release; (exit $kept); smoke_end' EXIT
+export KWOLTE_ZOOM=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_MESSAGE_PATTERN="|%{message}"
 
 # The right answer of the exercise on screen: the cells that hold the red symbol.
 right_answer() {
@@ -51,7 +42,6 @@ for app in pyatspi.Registry.getDesktop(0):
         print(sum(1 for s in names if re.fullmatch(r"vakje [1-5], rij ([1-9]|10): " + re.escape(symbol), s, re.I)))
 PY
 }
-traced() { grep -c "|$1\$" "$trace" || true; }
 
 setsid flock Data/scores1.dat.lock sleep 600 &
 holder=$!
@@ -60,23 +50,21 @@ echo "another program holds Data/scores1.dat.lock"
 
 # The accessibility bus runs before the program asks for it.
 /usr/bin/python3 "$here/../../tests/app/atspi_view.py" start
-trace=$work/trace1.log
-./kwolte --speech=off 2>"$trace" &
-pid=$!
+start_program ./kwolte --speech=off
 name=$(wait_for "the name question" own_window 'JE NAAM IS \.\.\.')
 xdotool windowfocus --sync "$name" type --delay 20 'Robot'
 xdotool key Return
-wait_for "the focus on Starten" traced 'focus cmdStarten' >/dev/null
+wait_traced "the focus on Starten" '|focus cmdStarten'
 main=$(wait_for "the main window" own_window '.*KWOLTE.*')
 # Every flock call of every thread, to see which thread waits for the lock.
 strace -f -tt -e trace=flock -p "$pid" -o "$work/flock.log" 2>/dev/null &
 sleep 1
 xdotool windowfocus --sync "$main" key space
 for k in 1 2 3; do
-  for _ in $(seq 1 100); do [ "$(traced 'focus txtAntwoord')" -ge "$k" ] && break; sleep 0.1; done
+  wait_traced "exercise $k" '|focus txtAntwoord' "$k"
   sleep 0.5
   answer=$(right_answer)
-  [ -n "$answer" ] || fail "no grid on the accessibility bus"
+  [ -n "$answer" ] || fail_now "no grid on the accessibility bus"
   xdotool windowfocus --sync "$main" type --delay 30 "$answer"
   xdotool key Return
   box=$(wait_for "the verdict of exercise $k" own_window 'PRIMA !')
@@ -109,9 +97,7 @@ echo "kept for later: $(ls Data | grep pending || echo '(nothing)')"
 
 release
 echo "lock released; the game starts again"
-trace=$work/trace2.log
-./kwolte --speech=off 2>"$trace" &
-pid=$!
+start_program ./kwolte --speech=off
 wait_for "the name question" own_window 'JE NAAM IS \.\.\.' >/dev/null
 sleep 0.5
 echo "top ten now: $(head -n 2 Data/scores1.dat | tr '\r\n' '  ')"

@@ -9,28 +9,19 @@
 #            5 and the game is ended at once; the same figures.
 # Usage: end_under_lock.sh <folder holding kwolte, Beeld, Geluid and Data> <sigterm|thirty> <historysaver>
 set -euo pipefail
-scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
 app_dir=$1
 scenario=${2:-sigterm}
 saver=$(realpath "$3")
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
-. "$(dirname "$(realpath "$0")")/../app/ended_on_exit.sh"
+# shellcheck source=../support/x11-smoke.sh
+. "$(dirname "$0")/../support/x11-smoke.sh"
+start_display 1280x1024
+copy_program "$app_dir"
 holder=
-on_end=end_holder
 end_holder() { [ -z "$holder" ] || kill "$holder" 2>/dev/null || true; }
-cp -r "$app_dir"/. "$work"/
-rm -f "$work"/Data/scores1.dat "$work"/Data/kwolte.sqlite*
-cd "$work"
+trap 'kept=$?; end_holder; (exit $kept); smoke_end' EXIT
 db=$work/Data/kwolte.sqlite
 "$saver" "$db" earlier 1 1 >/dev/null  # a history as an earlier game left it
-unset QT_QPA_PLATFORM
-export SDL_AUDIODRIVER=dummy KWOLTE_ZOOM=1 QT_LOGGING_RULES="kwolte.*.debug=true" QT_MESSAGE_PATTERN="%{message}"
-trace=$work/trace.log
-fail() { echo "FAIL: $*" >&2; exit 1; }
-. "$scripts/x11-wait.sh"
-count() { grep -c -x "$1" "$trace" || true; }
+export KWOLTE_ZOOM=1
 rows() { sqlite3 "file:$db?mode=ro" "SELECT count(*) FROM exercise WHERE child = 'Robot'"; }
 pending() {
   python3 -c 'import json, sys; print(sum(len(json.load(open(f))["exercises"]) for f in sys.argv[1:]))' \
@@ -42,32 +33,22 @@ c = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=10)
 c.execute("BEGIN EXCLUSIVE"); print("held", flush=True); time.sleep(float(sys.argv[2]))' "$db" "$1" > "$work/held" &
   holder=$!
   for _ in $(seq 1 100); do grep -q held "$work/held" 2>/dev/null && return 0; sleep 0.1; done
-  fail "the lock was not taken"
+  fail_now "the lock was not taken"
 }
 
 played=3 lock=60
 [ "$scenario" = thirty ] && played=5 lock=30
-./kwolte --speech=off 2>"$trace" &
-pid=$!
+start_program ./kwolte --speech=off
 name=$(wait_for "the name question" own_window 'JE NAAM IS \.\.\.')
 xdotool windowfocus --sync "$name" type --delay 20 'Robot'
 xdotool key Return
-main_window() {
-  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-    width=$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
-    [ "${width:-0}" -ge 800 ] && { echo "$w"; return 0; }
-  done
-  return 1
-}
 main=$(wait_for "the main window" main_window)
-wait_for "the focus on Starten" grep -x 'focus cmdStarten' "$trace" >/dev/null
+wait_traced "the focus on Starten" 'focus cmdStarten'
 hold "$lock"
 locked_at=$(date +%s.%N)
 click_design "$main" 380 32 1  # "Starten"
-verdict_box() { own_window 'PRIMA !' || own_window 'OEPS ! FOUT !'; }
 for i in $(seq 1 "$played"); do
-  asked() { [ "$(count 'focus txtAntwoord')" -ge "$i" ] && echo yes; }
-  wait_for "exercise $i" asked >/dev/null
+  wait_traced "exercise $i" 'focus txtAntwoord' "$i"
   xdotool type --delay 20 '3'
   xdotool key Return
   box=$(wait_for "verdict $i" verdict_box)
@@ -87,8 +68,7 @@ grep -E 'speelgeschiedenis|wachtbestand|afgebroken' "$trace" | sed 's/^/  said: 
 end_holder
 wait "$holder" 2>/dev/null || true
 holder=
-./kwolte --speech=off 2>"$work/trace2.log" &
-pid=$!
+start_program ./kwolte --speech=off
 for _ in $(seq 1 100); do [ "$(rows)" -ge "$played" ] && break; sleep 0.1; done
 kill -TERM "$pid"; wait "$pid" || true; pid=
 echo "  the next start: stored $(rows), pending $(pending), rows of Robot per number:" \

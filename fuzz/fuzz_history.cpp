@@ -156,7 +156,8 @@ bool applyOne(QSqlDatabase& db, FuzzedDataProvider& in)
         // Every m-th row at once.
         const char* column = in.PickValueInArray(Columns);
         const Value v = fuzzedValue(in);
-        q.prepare(QStringLiteral("UPDATE exercise SET %1 = %2 WHERE rowid % ? = 0").arg(QLatin1String(column), placeFor(v)));
+        q.prepare(QStringLiteral("UPDATE exercise SET %1 = %2 WHERE rowid % ? = 0")
+                      .arg(QLatin1String(column), placeFor(v)));
         q.addBindValue(v.value);
         q.addBindValue(in.ConsumeIntegralInRange<int>(1, 50));
         q.exec();

@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // A file ignored says so on standard error; here that is most inputs.
     QLoggingCategory::setFilterRules(QStringLiteral("kwolte.settings.warning=false"));
     // Memory-backed when there is such a folder: the writer syncs the file.
-    dir = new QTemporaryDir((QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath()) +
-                            QStringLiteral("/kwolte-fuzz-settings-XXXXXX"));
+    const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    dir = new QTemporaryDir(base + QStringLiteral("/kwolte-fuzz-settings-XXXXXX"));
     return dir->isValid() ? 0 : 1;
 }
 

@@ -40,7 +40,8 @@ int main(int argc, char** argv)
     const int reads = argc > 1 ? std::atoi(argv[1]) : 200;
     QLoggingCategory::setFilterRules(QStringLiteral("kwolte.settings.warning=false"));  // one line per read
     QTemporaryDir dir;
-    const QByteArray good = "[start]\ncells=50\nmusic=true\npad=off\nsounds=true\nsymbols=letters\ntimed=false\nvoice=false\n";
+    const QByteArray good =
+        "[start]\ncells=50\nmusic=true\npad=off\nsounds=true\nsymbols=letters\ntimed=false\nvoice=false\n";
     QByteArray tenMb = good;
     while (tenMb.size() < 10 * 1000 * 1000)
         tenMb += "; " + QByteArray(77, 'x') + '\n';
@@ -53,7 +54,8 @@ int main(int argc, char** argv)
         {"the parents' window's file", good, 0},
         {"10 MB of lines", tenMb, 0},
         {"2 GB, sparse", good, qint64(2) << 30},
-        {"an @Variant value", good + "voice=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\nQByteArray\\0\\x7f\\xff\\xff\\xf0)\n", 0},
+        {"an @Variant value",
+         good + "voice=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\nQByteArray\\0\\x7f\\xff\\xff\\xf0)\n", 0},
     };
     int sink = 0;
     for (const Case& c : cases) {

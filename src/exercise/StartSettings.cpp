@@ -43,14 +43,17 @@ FileText readSmall(const QString& file)
             return {};
         if (errno == ELOOP)
             return {{}, QStringLiteral("het is een symbolische koppeling")};
-        return {{}, QStringLiteral("het kan niet gelezen worden (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)))};
+        return {{}, QStringLiteral("het kan niet gelezen worden (%1)")
+                        .arg(QString::fromLocal8Bit(std::strerror(errno)))};
     }
     FileText text;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         text.refused = QStringLiteral("het is geen gewoon bestand");
     } else if (st.st_size > StartSettings::MaxFileBytes) {
-        text.refused = QStringLiteral("het is %1 bytes groot, meer dan %2").arg(st.st_size).arg(StartSettings::MaxFileBytes);
+        text.refused = QStringLiteral("het is %1 bytes groot, meer dan %2")
+                           .arg(st.st_size)
+                           .arg(StartSettings::MaxFileBytes);
     } else {
         // One byte more than allowed tells a file that grew since fstat.
         text.bytes.resize(StartSettings::MaxFileBytes + 1);

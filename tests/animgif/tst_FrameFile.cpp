@@ -176,7 +176,8 @@ private Q_SLOTS:
         }
         QCOMPARE(stamp(workFile()), before);
         QVERIFY(privateFolders().isEmpty());
-        QCOMPARE(QDir(m_work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"tmp.gif"});
+        QCOMPARE(QDir(m_work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"tmp.gif"});
     }
 
     void plantedNameIsLeftAlone_data()

@@ -125,7 +125,8 @@ void StartSettingsTest::notWhatTheParentsWindowWrites_data()
     QTest::addColumn<QString>("why");
     QTest::newRow("2 GB, sparse") << Place::SparseFile << Letters50 << QStringLiteral("het is 2147483648 bytes groot");
     QTest::newRow("one byte more than allowed")
-        << Place::File << paddedTo(Letters50, StartSettings::MaxFileBytes + 1) << QStringLiteral("het is 65537 bytes groot");
+        << Place::File << paddedTo(Letters50, StartSettings::MaxFileBytes + 1)
+        << QStringLiteral("het is 65537 bytes groot");
     QTest::newRow("a FIFO") << Place::Fifo << QByteArray() << QStringLiteral("het is geen gewoon bestand");
     QTest::newRow("a folder") << Place::Folder << QByteArray() << QStringLiteral("het is geen gewoon bestand");
     QTest::newRow("a link to a good file")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang in build-fuzz/ and runs each on its corpus
-# for the given number of seconds (default 60). Ends non-zero when any target
+# for the given number of seconds (default 60; six targets, so CI's
+# `run.sh 60` takes about six minutes). Ends non-zero when any target
 # crashes, hangs or runs out of memory; the input that did it is left in
 # build-fuzz/findings/<target>/.
 # Usage: bash fuzz/run.sh [seconds]
@@ -9,7 +10,9 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 
 # clang-14 brings the compiler, libclang-rt-14-dev the libFuzzer and sanitizer runtimes.
-packages=(cmake make pkg-config clang-14 libclang-rt-14-dev qt6-base-dev qt6-base-private-dev libgif-dev)
+# libqt6sql6-sqlite is the driver the history's target reads through.
+packages=(cmake make pkg-config clang-14 libclang-rt-14-dev qt6-base-dev qt6-base-private-dev libgif-dev
+          libqt6sql6-sqlite)
 . "$here/scripts/need-packages.sh"
 need_packages "${packages[@]}"
 
@@ -21,7 +24,7 @@ cmake --build "$build" -j"$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:print_stacktrace=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 status=0
-for target in scorefile gif_pipeline helptext tunerendering; do
+for target in scorefile gif_pipeline helptext tunerendering startsettings history; do
   # New inputs go to the build's own corpus; the seeds in the tree stay as they are.
   mkdir -p "$build/corpus/$target" "$build/findings/$target"
   echo "== fuzz_$target for ${seconds} s"

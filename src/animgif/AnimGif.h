@@ -40,13 +40,13 @@ public:
     static std::function<void()> pendingEventsPump();
 
     // A relative path is taken from the process's working folder, where the
-    // short-lived frame file "tmp.gif" is written too when that is safe (see
-    // FrameFile). Backslashes are folder separators. A call arriving while
-    // another one is splitting is ignored.
+    // short-lived frame file "tmp.gif" is written too when that is the
+    // program's own folder (see FrameFile). Backslashes are folder
+    // separators. A call arriving while another one is splitting is ignored.
     void laadAnimGif(const QString& fileName);
 
-    // Where frame files may go; the program's data folder belongs in
-    // readOnlyFolders.
+    // Where frame files may go: programFolder is the program's own folder,
+    // the only working folder that takes one.
     void setFrameFilePlaces(const FrameFilePlaces& places) { m_places = places; }
 
     // Handler of tmrAnimGif's ticks; tests call it directly.

@@ -26,17 +26,24 @@ bool isUnder(const QString& path, const QString& folder)
     return path == folder || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
 }
 
-// The working folder takes the frame file only when it exists and lies outside
-// the program's data and the system's folders, however it is spelled (links,
-// "..", a trailing separator).
-bool mayWriteIn(const QString& folder, const QStringList& readOnlyFolders)
+// The working folder takes the frame file only when it is the program's own
+// folder, however either is spelled (links, "..", a trailing separator), and
+// that folder is not one of the system's.
+bool mayWriteIn(const QString& folder, const QString& programFolder)
 {
-    const QString here = QFileInfo(folder).canonicalFilePath();
-    if (here.isEmpty())
+    if (programFolder.isEmpty())
         return false;
-    for (const QString& readOnly : readOnlyFolders + FrameFilePlaces::systemFolders()) {
-        const QString canonical = QFileInfo(readOnly).canonicalFilePath();
-        if (isUnder(here, canonical.isEmpty() ? QDir::cleanPath(readOnly) : canonical))
+    struct stat here;
+    struct stat program;
+    if (::stat(QFile::encodeName(folder).constData(), &here) != 0 ||
+        ::stat(QFile::encodeName(programFolder).constData(), &program) != 0 || !S_ISDIR(here.st_mode) ||
+        here.st_dev != program.st_dev || here.st_ino != program.st_ino)
+        return false;
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty())
+        return false;
+    for (const QString& system : FrameFilePlaces::systemFolders()) {
+        if (isUnder(canonical, system))
             return false;
     }
     return true;
@@ -66,14 +73,14 @@ QStringList FrameFilePlaces::systemFolders()
 FrameFile::FrameFile(const QByteArray& bytes, const FrameFilePlaces& places)
 {
     const QString work = places.workFolder.isEmpty() ? QDir::currentPath() : places.workFolder;
-    if (mayWriteIn(work, places.readOnlyFolders) && take(QDir(work).filePath(Name), true)) {
+    if (mayWriteIn(work, places.programFolder) && make(QDir(work).filePath(Name))) {
         if (writeWhole(m_fd, bytes))
             return;
         release();
     }
 
     m_private = std::make_unique<QTemporaryDir>(privateBase(places) + QStringLiteral("/kwolte-XXXXXX"));
-    if (m_private->isValid() && take(m_private->filePath(Name), false) && writeWhole(m_fd, bytes))
+    if (m_private->isValid() && make(m_private->filePath(Name)) && writeWhole(m_fd, bytes))
         return;
     release();
     m_private.reset();
@@ -85,38 +92,26 @@ FrameFile::~FrameFile()
     release();
 }
 
-bool FrameFile::take(const QString& path, bool mayExist)
+bool FrameFile::make(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
-    // Neither call follows a link or waits for a reader.
-    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    const bool made = fd >= 0;
-    if (!made && errno == EEXIST && mayExist) {
-        // Only a regular file is opened at all: a FIFO or a device is not even touched.
-        struct stat before;
-        if (::lstat(name.constData(), &before) != 0 || !S_ISREG(before.st_mode))
-            return false;
-        fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    }
+    // A new file or nothing: whatever stands at the name is not ours, so it is
+    // neither opened nor emptied. The call follows no link and waits for no one.
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-
-    // What was opened decides, not what the name showed a moment before. A
-    // second name (a hard link) could lead to someone's other file, and a
-    // file held by another copy of the program is that copy's.
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::geteuid()
-        || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return false;
     }
     m_fd = fd;
-    m_made = made;
     m_device = st.st_dev;
     m_inode = st.st_ino;
     m_path = path;
-    // A longer file left by an interrupted run must not trail behind the frame.
-    if (::ftruncate(m_fd, 0) != 0) {
+    // The lock tells an older copy of the program, which took a tmp.gif it
+    // found when nobody held it, that this one is in use.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         release();
         return false;
     }
@@ -145,17 +140,12 @@ void FrameFile::release()
 {
     if (m_fd < 0)
         return;
-    if (m_made) {
-        // Removed only while the name still leads to the file this copy made,
-        // and before the lock goes, so no other copy is using it meanwhile.
-        const QByteArray name = QFile::encodeName(m_path);
-        struct stat st;
-        if (::lstat(name.constData(), &st) == 0 && st.st_dev == m_device && st.st_ino == m_inode)
-            ::unlink(name.constData());
-    } else {
-        // Left by an interrupted run: not ours to remove, but no frame stays in it.
-        [[maybe_unused]] const int ignored = ::ftruncate(m_fd, 0);
-    }
+    // Removed only while the name still leads to the file this object made,
+    // and before the lock goes.
+    const QByteArray name = QFile::encodeName(m_path);
+    struct stat st;
+    if (::lstat(name.constData(), &st) == 0 && st.st_dev == m_device && st.st_ino == m_inode)
+        ::unlink(name.constData());
     ::close(m_fd);
     m_fd = -1;
 }

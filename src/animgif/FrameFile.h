@@ -14,26 +14,28 @@ namespace kwolte {
 
 // Where frame files may be written.
 struct FrameFilePlaces {
-    QString workFolder;           // empty: the process's working folder at the time of writing
-    QStringList readOnlyFolders;  // the program's own data: never written in, nor below
-    QString privateBase;          // empty: $XDG_RUNTIME_DIR when it is ours, else the temporary folder
+    QString workFolder;     // empty: the process's working folder at the time of writing
+    QString programFolder;  // the program's own folder: the only working folder that takes the frame file
+    QString privateBase;    // empty: $XDG_RUNTIME_DIR when it is ours, else the temporary folder
 
-    // Folders where installed programs keep their data; always counted as read-only.
+    // Folders where installed programs keep their data; never written in.
     static QStringList systemFolders();
 };
 
 // The short-lived file one cut frame passes through on its way to the picture
-// loader: "tmp.gif" in the working folder. That folder may be shared with other
-// people and with other copies of the program, so whatever stands at that name
-// is distrusted. It is used only when it is (or can be made) a regular file of
-// our own with a single name, reached without following a link and without
-// blocking, and only while this copy holds an exclusive lock on it. Otherwise
-// the frame goes to "tmp.gif" in a fresh folder of its own (mode 0700) under
-// the runtime or temporary folder, and what stood at the name is left alone.
+// loader: "tmp.gif" in the working folder when that is the program's own
+// folder (an unpacked copy started where it lies), as the design keeps it.
+// Any other working folder is someone's (the menu starts the game in the
+// home), so the frame goes to "tmp.gif" in a fresh folder of its own (mode
+// 0700) under the runtime or temporary folder instead.
 //
-// The file lives exactly as long as the object: the destructor removes it when
-// this copy made it (a file left by an interrupted run is only emptied), and
-// removes the private folder. Nothing is left between two frames.
+// Only a file this object makes is ever used: the name is created new, never
+// opened as found, so whatever stood there (a parent's own tmp.gif, a file
+// left by an interrupted run, a link, a FIFO, a folder) is left exactly as it
+// was and the frame goes to the private folder.
+//
+// The file lives exactly as long as the object: the destructor removes it and
+// the private folder. Nothing is left between two frames.
 //
 //     FrameFile file(header + piece, places);
 //     if (!file.isWritten()) ...        // not even a private folder would take it
@@ -56,11 +58,10 @@ public:
     static const QString Name;  // "tmp.gif"
 
 private:
-    bool take(const QString& path, bool mayExist);
+    bool make(const QString& path);
     void release();
 
     int m_fd = -1;
-    bool m_made = false;
     dev_t m_device = 0;
     ino_t m_inode = 0;
     QString m_path;

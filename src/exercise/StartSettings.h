@@ -11,10 +11,17 @@ namespace kwolte {
 // ("Bij het starten"): the four settings panels, the music, the voice and
 // the number pad.
 // Kept in kwolte.conf in the user's configuration folder (by default
-// ~/.config/kwolte/kwolte.conf). The game reads it once at start-up; the child
-// can still change everything in the game for that session. A setting that is
-// missing or cannot be read is the design's default, so a game nobody
-// configured starts exactly as it always has.
+// ~/.config/kwolte/kwolte.conf), a few lines of INI text. The game reads it
+// once at start-up; the child can still change everything in the game for
+// that session. A setting that is missing or cannot be read is the design's
+// default, so a game nobody configured starts exactly as it always has.
+//
+// The file is read before the name question, so it costs next to nothing
+// whatever lies there: a file that is not what the parents' window writes
+// (larger than MaxFileBytes, not a regular file, a link, or a value of another
+// type than plain words: QSettings' "@Variant(...)", "@ByteArray(...)", a
+// list) is ignored as a whole, with one line on standard error, and never
+// decoded.
 struct StartSettings {
     Settings game;      // time limit, grid size, digits or letters, sounds
     bool music = true;  // the start tune plays
@@ -28,10 +35,14 @@ struct StartSettings {
                pad == o.pad;
     }
 
+    // The parents' window writes under 200 bytes.
+    static constexpr qint64 MaxFileBytes = 64 * 1024;
+
     // $XDG_CONFIG_HOME/kwolte/kwolte.conf, by default ~/.config/kwolte/kwolte.conf.
     static QString defaultFile();
     static StartSettings read(const QString& file);
-    // False when the file could not be written.
+    // Replaces the file as a whole (what stood there is never read, nor
+    // followed when it is a link); false when it could not be written.
     bool write(const QString& file) const;
 };
 

@@ -102,7 +102,8 @@ MainWindow::MainWindow(const AppPaths& paths, Dialogs& dialogs, RandomSource& ra
     new TouchHalo(icons, control("shp1")->geometry().adjusted(-16, -8, 16, 8), m_stage);
     connectControls();
     m_animGif = std::make_unique<AnimGif>(control<ImageBox>("imgAnimGif0"), m_dialogs, AnimGif::pendingEventsPump());
-    m_animGif->setFrameFilePlaces({QString(), {m_paths.appPath}, QString()});  // never beside the program's data
+    // tmp.gif beside the program only when the game was started in its folder.
+    m_animGif->setFrameFilePlaces({QString(), m_paths.appPath, QString()});
     m_tmrTitel.start();
     load();
 }

@@ -22,7 +22,7 @@ using Delays = QList<int>;
 
 namespace {
 
-enum class Planted { Folder, Fifo, LinkToFile, DanglingLink };
+enum class Planted { Folder, Fifo, LinkToFile, DanglingLink, ParentsFile, ParentsFileInProgramsFolder };
 
 QByteArray shippedSnowman()
 {
@@ -679,6 +679,9 @@ private Q_SLOTS:
         QTest::newRow("FIFO") << Planted::Fifo;
         QTest::newRow("symlink to a file") << Planted::LinkToFile;
         QTest::newRow("dangling symlink") << Planted::DanglingLink;
+        // Started from the menu in the home, where a parent keeps a picture of that name.
+        QTest::newRow("a parent's own file") << Planted::ParentsFile;
+        QTest::newRow("a file in the program's own folder") << Planted::ParentsFileInProgramsFolder;
     }
 
     void plantedFrameFileIsLeftAlone()
@@ -701,6 +704,18 @@ private Q_SLOTS:
         case Planted::DanglingLink:
             QVERIFY(QFile::link(QStringLiteral("Beeld/not-there.gif"), frameFile));
             break;
+        case Planted::ParentsFileInProgramsFolder:
+            m_anim->setFrameFilePlaces({QString(), QDir::currentPath(), m_runtime->path()});
+            Q_FALLTHROUGH();
+        case Planted::ParentsFile: {
+            QFile parents(frameFile);
+            QVERIFY(parents.open(QIODevice::WriteOnly));
+            QCOMPARE(parents.write(QByteArray(2351, 'P')), qint64(2351));
+            // Older than the test, so that a write now would show in its time.
+            QVERIFY(parents.setFileTime(QDateTime(QDate(2025, 1, 1), QTime(12, 0), Qt::UTC),
+                                        QFileDevice::FileModificationTime));
+            break;
+        }
         }
         const QFileInfo before(frameFile);
 
@@ -723,6 +738,12 @@ private Q_SLOTS:
         }
         if (planted == Planted::Folder)
             QCOMPARE(QDir(frameFile).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"inside"});
+        if (planted == Planted::ParentsFile || planted == Planted::ParentsFileInProgramsFolder) {
+            QFile parents(frameFile);
+            QVERIFY(parents.open(QIODevice::ReadOnly));
+            QCOMPARE(parents.readAll(), QByteArray(2351, 'P'));
+            QCOMPARE(after.lastModified(), before.lastModified());
+        }
         QFile precious(target);
         QVERIFY(precious.open(QIODevice::ReadOnly));
         QCOMPARE(precious.readAll(), QByteArray("keep me"));

@@ -14,7 +14,9 @@ using kwolte::FrameFilePlaces;
 
 namespace {
 
-enum class Planted { Folder, Fifo, LinkToFile, DanglingLink, HardLink, UnwritableFolder, DataFolder, BelowDataFolder };
+enum class Planted {
+    Folder, Fifo, LinkToFile, DanglingLink, HardLink, UnwritableFolder, NotTheProgramsFolder, BelowTheProgramsFolder
+};
 
 // What stands at a name, enough to tell that nobody touched it.
 QString describe(const QString& path)
@@ -35,6 +37,19 @@ QString describe(const QString& path)
     return QStringLiteral("file (%1 links): ").arg(st.st_nlink) + QString::fromLatin1(file.readAll());
 }
 
+// Everything about a file that writing, emptying or touching it would change.
+QString stamp(const QString& path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("nothing");
+    return describe(path) + QStringLiteral(" | mode %1, %2 bytes, changed %3.%4")
+                                .arg(st.st_mode, 0, 8)
+                                .arg(st.st_size)
+                                .arg(st.st_mtim.tv_sec)
+                                .arg(st.st_mtim.tv_nsec);
+}
+
 QByteArray frameBytes(char fill = 'F')
 {
     return QByteArray("GIF89a") + QByteArray(300, fill);
@@ -46,11 +61,11 @@ class TestFrameFile : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_root;
-    QString m_work;     // the working folder
+    QString m_work;     // the working folder, which is the program's own unless a test says otherwise
     QString m_runtime;  // where private folders are made
     QProcess* m_holder = nullptr;
 
-    FrameFilePlaces places() const { return {m_work, {}, m_runtime}; }
+    FrameFilePlaces places() const { return {m_work, m_work, m_runtime}; }
     QString workFile() const { return m_work + QStringLiteral("/tmp.gif"); }
     QStringList privateFolders() const
     {
@@ -95,14 +110,26 @@ private Q_SLOTS:
         m_root.reset();
     }
 
-    void writesTmpGifInTheWorkingFolder()
+    void writesTmpGifInTheProgramsFolder_data()
     {
+        QTest::addColumn<QString>("spelling");  // of the working folder, below the test's root
+        QTest::newRow("as it is") << QStringLiteral("work");
+        QTest::newRow("through \"..\" with a trailing separator") << QStringLiteral("runtime/../work/");
+        QTest::newRow("through a link") << QStringLiteral("link-to-work");
+    }
+
+    void writesTmpGifInTheProgramsFolder()
+    {
+        QFETCH(QString, spelling);
+        QVERIFY(QFile::link(m_work, m_root->filePath(QStringLiteral("link-to-work"))));
+        FrameFilePlaces where = places();
+        where.workFolder = m_root->filePath(spelling);
         const QByteArray bytes = frameBytes();
         {
-            const FrameFile file(bytes, places());
+            const FrameFile file(bytes, where);
             QVERIFY(file.isWritten());
             QVERIFY(!file.isPrivate());
-            QCOMPARE(file.path(), workFile());
+            QCOMPARE(QFileInfo(file.path()).canonicalFilePath(), workFile());
             QCOMPARE(describe(workFile()), QStringLiteral("file (1 links): ") + QString::fromLatin1(bytes));
             QCOMPARE(file.readBack(), bytes);
             QVERIFY(privateFolders().isEmpty());
@@ -110,22 +137,47 @@ private Q_SLOTS:
         QCOMPARE(describe(workFile()), QStringLiteral("nothing"));
     }
 
-    void leftoverFileIsWrittenOverAndEmptied()
+    void aFileItDidNotMakeIsLeftAlone_data()
     {
-        // A longer frame file left by an interrupted run.
-        QFile left(workFile());
-        QVERIFY(left.open(QIODevice::WriteOnly));
-        left.write(QByteArray(5000, 'L'));
-        left.close();
+        QTest::addColumn<bool>("programsFolder");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("mode");
+        // The menu starts the game in the home, where a parent keeps a picture of that name.
+        QTest::newRow("a parent's own tmp.gif in the home") << false << QByteArray(2351, 'P') << 0644;
+        QTest::newRow("an empty one in the home") << false << QByteArray() << 0600;
+        QTest::newRow("left by an interrupted run in the program's folder") << true << QByteArray(5000, 'L') << 0600;
+    }
 
-        const QByteArray bytes = frameBytes();
+    void aFileItDidNotMakeIsLeftAlone()
+    {
+        QFETCH(bool, programsFolder);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, mode);
         {
-            const FrameFile file(bytes, places());
-            QVERIFY(!file.isPrivate());
-            QCOMPARE(file.readBack(), bytes);
+            QFile there(workFile());
+            QVERIFY(there.open(QIODevice::WriteOnly));
+            QCOMPARE(there.write(bytes), bytes.size());
         }
-        // Only the copy that made a frame file removes it.
-        QCOMPARE(describe(workFile()), QStringLiteral("file (1 links): "));
+        QCOMPARE(::chmod(QFile::encodeName(workFile()).constData(), mode_t(mode)), 0);
+        // A file older than the test, so that a write now would show in its time.
+        const struct timespec old[2] = {{1700000000, 0}, {1700000000, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(workFile()).constData(), old, AT_SYMLINK_NOFOLLOW), 0);
+        const QString before = stamp(workFile());
+
+        FrameFilePlaces where = places();
+        if (!programsFolder)
+            where.programFolder = m_root->filePath(QStringLiteral("program"));
+        QVERIFY(QDir().mkpath(where.programFolder));
+        const QByteArray frame = frameBytes();
+        {
+            const FrameFile file(frame, where);
+            verifyPrivate(file, frame);
+            QCOMPARE(stamp(workFile()), before);
+        }
+        QCOMPARE(stamp(workFile()), before);
+        QVERIFY(privateFolders().isEmpty());
+        QCOMPARE(QDir(m_work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"tmp.gif"});
     }
 
     void plantedNameIsLeftAlone_data()
@@ -137,8 +189,8 @@ private Q_SLOTS:
         QTest::newRow("dangling symlink") << Planted::DanglingLink;
         QTest::newRow("hard link to another file") << Planted::HardLink;
         QTest::newRow("unwritable working folder") << Planted::UnwritableFolder;
-        QTest::newRow("the program's data folder") << Planted::DataFolder;
-        QTest::newRow("below the program's data folder") << Planted::BelowDataFolder;
+        QTest::newRow("nothing there, but not the program's folder") << Planted::NotTheProgramsFolder;
+        QTest::newRow("below the program's folder") << Planted::BelowTheProgramsFolder;
     }
 
     void plantedNameIsLeftAlone()
@@ -171,17 +223,19 @@ private Q_SLOTS:
             if (::geteuid() != 0) {
                 QVERIFY(QFile::setPermissions(m_work, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
             } else if (QFileInfo(QStringLiteral("/sys")).isDir()) {
-                where.workFolder = QStringLiteral("/sys");  // permissions do not stop root; sysfs takes no files
+                // Permissions do not stop root; sysfs takes no files.
+                where.workFolder = where.programFolder = QStringLiteral("/sys");
             } else {
                 QSKIP("permissions do not stop root, and there is no /sys");
             }
             break;
-        case Planted::DataFolder:
-            where.readOnlyFolders = {m_work};
+        case Planted::NotTheProgramsFolder:
+            where.programFolder = m_root->filePath(QStringLiteral("program"));
+            QVERIFY(QDir().mkpath(where.programFolder));
             break;
-        case Planted::BelowDataFolder:
+        case Planted::BelowTheProgramsFolder:
             // Spelled through "..", as a folder name may reach it.
-            where.readOnlyFolders = {m_work + QStringLiteral("/../work/")};
+            where.programFolder = m_work + QStringLiteral("/../work/");
             QVERIFY(QDir().mkpath(m_work + QStringLiteral("/Beeld")));
             where.workFolder = m_work + QStringLiteral("/Beeld");
             break;
@@ -273,7 +327,7 @@ private Q_SLOTS:
 
         QString used;
         {
-            const FrameFile file(frameBytes(), {m_work, {m_work}, QString()});
+            const FrameFile file(frameBytes(), {m_work, QString(), QString()});
             QVERIFY(file.isPrivate());
             used = file.path();
         }
@@ -285,7 +339,7 @@ private Q_SLOTS:
 
     void noPlaceAtAll()
     {
-        const FrameFile file(frameBytes(), {m_work, {m_work}, m_root->filePath(QStringLiteral("no/such/folder"))});
+        const FrameFile file(frameBytes(), {m_work, QString(), m_root->filePath(QStringLiteral("no/such/folder"))});
         QVERIFY(!file.isWritten());
         QVERIFY(!file.isPrivate());
         QVERIFY(file.path().isEmpty());

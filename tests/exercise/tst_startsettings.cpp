@@ -2,7 +2,50 @@
 
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace kwolte;
+
+namespace {
+
+// What stands at kwolte.conf's name.
+enum class Place { File, SparseFile, Fifo, LinkToFile, Folder };
+
+const QByteArray Letters50 = "[start]\nsymbols=letters\ncells=50\n";
+
+// Makes `place` at path, with bytes for a file's content (or the linked file's).
+bool plant(Place place, const QString& path, const QByteArray& bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    switch (place) {
+    case Place::Fifo:
+        return ::mkfifo(name.constData(), 0644) == 0;
+    case Place::Folder:
+        return QDir().mkpath(path);
+    case Place::LinkToFile:
+        return plant(Place::File, path + QStringLiteral(".target"), bytes) &&
+               QFile::link(path + QStringLiteral(".target"), path);
+    case Place::File:
+    case Place::SparseFile: {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return false;
+        // 2 GB that take no room on the disk: a hole after the settings.
+        return place == Place::File || f.resize(qint64(2) << 30);
+    }
+    }
+    return false;
+}
+
+// A comment line that brings the file to `size` bytes.
+QByteArray paddedTo(const QByteArray& text, qsizetype size)
+{
+    return text + ';' + QByteArray(size - text.size() - 2, 'x') + '\n';
+}
+
+} // namespace
 
 // kwolte.conf as a parent's window writes it, or as a hand leaves it.
 class StartSettingsTest : public QObject {
@@ -10,11 +53,16 @@ class StartSettingsTest : public QObject {
 private Q_SLOTS:
     void read_data();
     void read();
+    void notWhatTheParentsWindowWrites_data();
+    void notWhatTheParentsWindowWrites();
     void writtenIsRead();
+    void writeReplacesWhatStoodThere_data();
+    void writeReplacesWhatStoodThere();
     void unwritablePlaceSaysSo();
 };
 
 Q_DECLARE_METATYPE(StartSettings)
+Q_DECLARE_METATYPE(Place)
 
 void StartSettingsTest::read_data()
 {
@@ -45,6 +93,12 @@ void StartSettingsTest::read_data()
     QTest::newRow("the number pad always, in capitals") << QByteArray("[start]\npad= ON\n") << pad;
     QTest::newRow("a number pad value it does not know") << QByteArray("[start]\npad=soms\n") << defaults;
     QTest::newRow("garbage") << QByteArray("\x01\x02[[[=\xff\n") << defaults;
+    QTest::newRow("a quoted value, CR LF, a byte-order mark")
+        << QByteArray("\xEF\xBB\xBF[start]\r\nsymbols=\"letters\"\r\ncells=50\r\n") << letters50;
+    QTest::newRow("other groups and keys are passed over")
+        << QByteArray("[General]\nsymbols=digits\n[start]\nsymbols=letters\ncells=50\nkleur=rood\n[later]\ncells=25\n")
+        << letters50;
+    QTest::newRow("exactly as large as allowed") << paddedTo(Letters50, StartSettings::MaxFileBytes) << letters50;
 }
 
 void StartSettingsTest::read()
@@ -58,7 +112,55 @@ void StartSettingsTest::read()
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly) && f.write(file) == file.size());
     }
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     QVERIFY(StartSettings::read(path) == wanted);
+}
+
+// Each of these is ignored as a whole, with one line on standard error, and
+// never read through: the game starts with the design's defaults.
+void StartSettingsTest::notWhatTheParentsWindowWrites_data()
+{
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("2 GB, sparse") << Place::SparseFile << Letters50 << QStringLiteral("het is 2147483648 bytes groot");
+    QTest::newRow("one byte more than allowed")
+        << Place::File << paddedTo(Letters50, StartSettings::MaxFileBytes + 1)
+        << QStringLiteral("het is 65537 bytes groot");
+    QTest::newRow("a FIFO") << Place::Fifo << QByteArray() << QStringLiteral("het is geen gewoon bestand");
+    QTest::newRow("a folder") << Place::Folder << QByteArray() << QStringLiteral("het is geen gewoon bestand");
+    QTest::newRow("a link to a good file")
+        << Place::LinkToFile << Letters50 << QStringLiteral("het is een symbolische koppeling");
+    // QSettings would decode these: a QDataStream that asks for gigabytes, a byte array, a list.
+    QTest::newRow("an @Variant value")
+        << Place::File << Letters50 + "voice=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\nQByteArray\\0\\x7f\\xff\\xff\\xf0)\n"
+        << QStringLiteral("regel 4 houdt een waarde van een ander soort");
+    QTest::newRow("an @ByteArray value") << Place::File << "[start]\npad=@ByteArray(on)\n" + Letters50
+                                          << QStringLiteral("regel 2 houdt een waarde van een ander soort");
+    QTest::newRow("a list") << Place::File << Letters50 + "timed=true, false\n"
+                            << QStringLiteral("regel 4 houdt een waarde van een ander soort");
+    QTest::newRow("a quoted list") << Place::File << Letters50 + "timed=\"true\", \"false\"\n"
+                                   << QStringLiteral("regel 4 houdt een waarde van een ander soort");
+    QTest::newRow("an @Variant in another group")
+        << Place::File << Letters50 + "[General]\nx=@Variant(\\0\\0\\0\\x7f)\n"
+        << QStringLiteral("regel 5 houdt een waarde van een ander soort");
+}
+
+void StartSettingsTest::notWhatTheParentsWindowWrites()
+{
+    QFETCH(Place, place);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("kwolte.conf");
+    QVERIFY(plant(place, path, bytes));
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^kwolte: de instellingen bij het starten in ") +
+                                            QRegularExpression::escape(path) +
+                                            QStringLiteral(" worden genegeerd: ") + QRegularExpression::escape(why)));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));  // that one line only
+    QVERIFY(StartSettings::read(path) == StartSettings());
 }
 
 void StartSettingsTest::writtenIsRead()
@@ -74,6 +176,40 @@ void StartSettingsTest::writtenIsRead()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("[start]\ncells=50\nmusic=true\npad=off\nsounds=true\nsymbols=letters\ntimed=false\nvoice=false\n"));
+}
+
+// The parents' window saves over whatever stood there without reading it, and
+// never writes through a link.
+void StartSettingsTest::writeReplacesWhatStoodThere_data()
+{
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("2 GB, sparse") << Place::SparseFile << Letters50;
+    QTest::newRow("an @Variant value") << Place::File << QByteArray("[start]\nvoice=@Variant(\\0\\0\\0\\x7f)\n");
+    QTest::newRow("a FIFO") << Place::Fifo << QByteArray();
+    QTest::newRow("a link to a file") << Place::LinkToFile << Letters50;
+}
+
+void StartSettingsTest::writeReplacesWhatStoodThere()
+{
+    QFETCH(Place, place);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("kwolte.conf");
+    QVERIFY(plant(place, path, bytes));
+
+    StartSettings quiet;
+    quiet.music = false;
+    QVERIFY(quiet.write(path));
+    QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+    QVERIFY(StartSettings::read(path) == quiet);
+    if (place == Place::LinkToFile) {
+        QFile target(path + QStringLiteral(".target"));
+        QVERIFY(target.open(QIODevice::ReadOnly));
+        QCOMPARE(target.readAll(), bytes);
+    }
+    QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::System | QDir::Hidden).filter(".conf.").size(),
+             place == Place::LinkToFile ? 1 : 0);  // no temporary file left, only the link's target
 }
 
 void StartSettingsTest::unwritablePlaceSaysSo()

@@ -264,6 +264,11 @@ rm -rf "$home/.local/share/kwolte"
 work=$scratch/werkmap
 mkdir -p "$work"
 echo "nothing to do with the game" >"$work/boodschappen.txt"
+# A picture of the parent's own that happens to be called tmp.gif, as a home
+# may hold one: the game leaves it exactly as it was.
+{ printf 'GIF89a'; head -c 2345 /dev/zero | tr '\0' 'p'; } >"$work/tmp.gif"
+chown "$user" "$work/tmp.gif"
+cp -p "$work/tmp.gif" "$scratch/tmp.gif.before"
 chmod 555 "$work"
 listing() { find "$1" -printf '%p %s %T@\n' 2>/dev/null | sort; }
 listing /usr/share/kwolte >"$scratch/share.before"
@@ -297,7 +302,9 @@ listing "$work" >"$scratch/work.after"
 check "nothing was written under /usr/share/kwolte" cmp -s "$scratch/share.before" "$scratch/share.after"
 check "nothing was written in the working folder" cmp -s "$scratch/work.before" "$scratch/work.after"
 check "nothing of the game lies in the working folder" \
-  bash -c "! ls '$work' | grep -q -e tmp.gif -e scores1.dat -e Beeld -e Geluid -e Data"
+  bash -c "! ls '$work' | grep -q -e scores1.dat -e Beeld -e Geluid -e Data"
+check "the parent's own tmp.gif in the working folder is unchanged (2351 bytes)" \
+  bash -c "cmp -s '$scratch/tmp.gif.before' '$work/tmp.gif' && [ \$(stat -c %s '$work/tmp.gif') -eq 2351 ]"
 
 echo "== Removing the package"
 apt-get remove -y -qq kwolte >"$scratch/remove.log" 2>&1 || { tail -n 20 "$scratch/remove.log"; fail "apt-get remove -y kwolte failed"; }

@@ -36,13 +36,13 @@ struct FileText {
 FileText readSmall(const QString& file)
 {
     const QByteArray name = QFile::encodeName(file);
-    // Neither follows a link nor waits for a writer on a FIFO.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Never waits for a writer on a FIFO. A link is followed: parents who keep
+    // their settings files elsewhere link them into ~/.config, and only what
+    // it leads to being a small regular file counts.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
             return {};
-        if (errno == ELOOP)
-            return {{}, QStringLiteral("het is een symbolische koppeling")};
         return {{}, QStringLiteral("het kan niet gelezen worden (%1)")
                         .arg(QString::fromLocal8Bit(std::strerror(errno)))};
     }
@@ -194,7 +194,15 @@ StartSettings StartSettings::read(const QString& file)
 
 bool StartSettings::write(const QString& file) const
 {
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+    // A link to a regular file keeps being a link: its file is replaced.
+    QString target = file;
+    const QFileInfo place(file);
+    if (place.isSymLink()) {
+        const QString linked = place.canonicalFilePath();
+        if (!linked.isEmpty() && QFileInfo(linked).isFile())
+            target = linked;
+    }
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         return false;
     // The keys in QSettings' order, so a file written by an earlier version
     // reads the same.
@@ -208,8 +216,9 @@ bool StartSettings::write(const QString& file) const
         line("timed", game.timed ? Yes : No) + line("voice", voice ? Yes : No);
 
     // A new file beside the old one, renamed over it: a reader sees the old
-    // file or the new one, and a link at the name is replaced, not followed.
-    const QByteArray name = QFile::encodeName(file);
+    // file or the new one; anything else at the name (a FIFO, a link to no
+    // regular file) is replaced, never written through.
+    const QByteArray name = QFile::encodeName(target);
     QByteArray temporary = name + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)

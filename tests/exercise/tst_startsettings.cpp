@@ -11,7 +11,7 @@ using namespace kwolte;
 namespace {
 
 // What stands at kwolte.conf's name.
-enum class Place { File, SparseFile, Fifo, LinkToFile, Folder };
+enum class Place { File, SparseFile, Fifo, LinkToFile, LinkToFifo, Folder };
 
 const QByteArray Letters50 = "[start]\nsymbols=letters\ncells=50\n";
 
@@ -26,6 +26,9 @@ bool plant(Place place, const QString& path, const QByteArray& bytes)
         return QDir().mkpath(path);
     case Place::LinkToFile:
         return plant(Place::File, path + QStringLiteral(".target"), bytes) &&
+               QFile::link(path + QStringLiteral(".target"), path);
+    case Place::LinkToFifo:
+        return plant(Place::Fifo, path + QStringLiteral(".target"), bytes) &&
                QFile::link(path + QStringLiteral(".target"), path);
     case Place::File:
     case Place::SparseFile: {
@@ -53,6 +56,7 @@ class StartSettingsTest : public QObject {
 private Q_SLOTS:
     void read_data();
     void read();
+    void aLinkedFileIsRead();
     void notWhatTheParentsWindowWrites_data();
     void notWhatTheParentsWindowWrites();
     void writtenIsRead();
@@ -116,6 +120,18 @@ void StartSettingsTest::read()
     QVERIFY(StartSettings::read(path) == wanted);
 }
 
+// Settings kept elsewhere and linked into place, as a dotfile manager does.
+void StartSettingsTest::aLinkedFileIsRead()
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("kwolte.conf");
+    QVERIFY(plant(Place::LinkToFile, path, Letters50));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    const StartSettings read = StartSettings::read(path);
+    QCOMPARE(read.game.symbols, Symbols::Letters);
+    QVERIFY(read.game.cells50);
+}
+
 // Each of these is ignored as a whole, with one line on standard error, and
 // never read through: the game starts with the design's defaults.
 void StartSettingsTest::notWhatTheParentsWindowWrites_data()
@@ -129,8 +145,7 @@ void StartSettingsTest::notWhatTheParentsWindowWrites_data()
         << QStringLiteral("het is 65537 bytes groot");
     QTest::newRow("a FIFO") << Place::Fifo << QByteArray() << QStringLiteral("het is geen gewoon bestand");
     QTest::newRow("a folder") << Place::Folder << QByteArray() << QStringLiteral("het is geen gewoon bestand");
-    QTest::newRow("a link to a good file")
-        << Place::LinkToFile << Letters50 << QStringLiteral("het is een symbolische koppeling");
+    QTest::newRow("a link to a FIFO") << Place::LinkToFifo << QByteArray() << QStringLiteral("het is geen gewoon bestand");
     // QSettings would decode these: a QDataStream that asks for gigabytes, a byte array, a list.
     QTest::newRow("an @Variant value")
         << Place::File << Letters50 + "voice=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\nQByteArray\\0\\x7f\\xff\\xff\\xf0)\n"
@@ -178,8 +193,8 @@ void StartSettingsTest::writtenIsRead()
     QCOMPARE(f.readAll(), QByteArray("[start]\ncells=50\nmusic=true\npad=off\nsounds=true\nsymbols=letters\ntimed=false\nvoice=false\n"));
 }
 
-// The parents' window saves over whatever stood there without reading it, and
-// never writes through a link.
+// The parents' window saves over whatever stood there without reading it; a
+// link to a settings file stays a link, its file replaced whole.
 void StartSettingsTest::writeReplacesWhatStoodThere_data()
 {
     QTest::addColumn<Place>("place");
@@ -188,6 +203,7 @@ void StartSettingsTest::writeReplacesWhatStoodThere_data()
     QTest::newRow("an @Variant value") << Place::File << QByteArray("[start]\nvoice=@Variant(\\0\\0\\0\\x7f)\n");
     QTest::newRow("a FIFO") << Place::Fifo << QByteArray();
     QTest::newRow("a link to a file") << Place::LinkToFile << Letters50;
+    QTest::newRow("a link to a FIFO") << Place::LinkToFifo << QByteArray();
 }
 
 void StartSettingsTest::writeReplacesWhatStoodThere()
@@ -201,15 +217,16 @@ void StartSettingsTest::writeReplacesWhatStoodThere()
     StartSettings quiet;
     quiet.music = false;
     QVERIFY(quiet.write(path));
-    QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+    QCOMPARE(QFileInfo(path).isSymLink(), place == Place::LinkToFile);
+    QVERIFY(QFileInfo(path).isFile());
     QVERIFY(StartSettings::read(path) == quiet);
-    if (place == Place::LinkToFile) {
-        QFile target(path + QStringLiteral(".target"));
-        QVERIFY(target.open(QIODevice::ReadOnly));
-        QCOMPARE(target.readAll(), bytes);
-    }
+    const QFileInfo target(path + QStringLiteral(".target"));
+    if (place == Place::LinkToFile)
+        QVERIFY(target.isFile() && !target.isSymLink());  // the linked file itself, replaced whole
+    if (place == Place::LinkToFifo)
+        QVERIFY(!target.isFile());  // never written through
     QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::System | QDir::Hidden).filter(".conf.").size(),
-             place == Place::LinkToFile ? 1 : 0);  // no temporary file left, only the link's target
+             place == Place::LinkToFile ? 1 : place == Place::LinkToFifo ? 1 : 0);  // no temporary file left
 }
 
 void StartSettingsTest::unwritablePlaceSaysSo()

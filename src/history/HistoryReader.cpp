@@ -8,6 +8,7 @@
 #include <QSqlError>
 
 #include <algorithm>
+#include <limits>
 
 namespace kwolte {
 
@@ -184,7 +185,10 @@ HistoryReader::Read<ChildSummary> HistoryReader::summary(const QString& child, c
             s.series.append({id, timeFromText(q.value(1).toString()), symbols, q.value(3).toInt(), 0, 0});
         }
         SeriesPoints& series = s.series[*found];
-        series.points += q.value(4).toInt();
+        // A file written by hand may hold any number: summed wide, held to an int.
+        const qlonglong points = std::clamp(q.value(4).toLongLong(), -(1LL << 40), 1LL << 40);
+        series.points = int(std::clamp<qlonglong>(series.points + points, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
         ++series.exercises;
         // The kind may change within a series (the settings panel stays
         // usable); such a series counts as digits.

@@ -77,7 +77,7 @@ void ImageBox::shownChanged()
 const QPixmap& ImageBox::scaled(const QSize& size, qreal dpr)
 {
     const QSize device(qCeil(size.width() * dpr), qCeil(size.height() * dpr));
-    if (m_scaled.size() == device && qFuzzyCompare(m_scaled.devicePixelRatio(), dpr))
+    if (m_scaled.size() == device && qFuzzyCompare(m_scaledDpr, dpr))
         return m_scaled;
     QImage image(device, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -89,7 +89,7 @@ const QPixmap& ImageBox::scaled(const QSize& size, qreal dpr)
         p.drawPixmap(image.rect(), source);
     }
     m_scaled = QPixmap::fromImage(image);
-    m_scaled.setDevicePixelRatio(dpr);
+    m_scaledDpr = dpr;
     return m_scaled;
 }
 
@@ -173,7 +173,15 @@ void ImageBox::paintEvent(QPaintEvent*)
         return;
     }
     if (m_keepScaled) {
-        p.drawPixmap(inner.topLeft(), scaled(inner.size(), devicePixelRatioF()));
+        // Copied in the device's own pixels: zoomed, the box may start between
+        // two of them, and a copy that is not whole pixels is a scale again.
+        const QPixmap& copy = scaled(inner.size(), devicePixelRatioF());
+        const QPointF at = p.deviceTransform().map(QPointF(inner.topLeft()));
+        // What lies between this painter and the device (the zoom, the place
+        // in the window), undone: the copy lands on whole device pixels.
+        const QTransform between = p.worldTransform().inverted() * p.deviceTransform();
+        p.setWorldTransform(QTransform::fromTranslate(qRound(at.x()), qRound(at.y())) * between.inverted());
+        p.drawPixmap(QPointF(0, 0), copy);
         return;
     }
     p.setRenderHint(QPainter::SmoothPixmapTransform);

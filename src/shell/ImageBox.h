@@ -55,7 +55,8 @@ private:
 
     QPixmap m_picture;
     QPixmap m_stack;
-    QPixmap m_scaled;  // what is shown, at the size shown, when kept
+    QPixmap m_scaled;  // what is shown, in device pixels at the size shown, when kept
+    qreal m_scaledDpr = 0;
     bool m_keepScaled = false;
     bool m_shownOpaque = false;
     QRect m_drawnPart;  // of m_picture, in its own pixels; kept only with m_onlyDrawnPart

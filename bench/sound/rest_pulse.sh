@@ -56,6 +56,7 @@ measure() {  # label, music (true/false), data folder or ""
   for _ in $(seq 100); do [ -S "$dir/run/pulse/native" ] && break; sleep 0.1; done
   [ -S "$dir/run/pulse/native" ] || { echo "rest_pulse: the sound server did not start" >&2; cat "$dir/pulse.log" >&2; exit 1; }
 
+  : > "$dir/probe.out"
   env XDG_RUNTIME_DIR="$dir/run" HOME="$dir/home" XDG_CONFIG_HOME= XDG_CACHE_HOME= XDG_DATA_HOME= \
     SDL_AUDIODRIVER=pulseaudio KWOLTE_ZOOM=1 ${folder:+KWOLTE_PROBE_DATA=$folder} \
     "$probe" >"$dir/probe.out" 2>/dev/null &

@@ -119,9 +119,11 @@ bool AnimGif::split(GifFrameSplitter& splitter)
         if (!found)
             break;
     }
+    bool whole = true;
     if (const auto last = splitter.lastPiece())
-        return makeFrame(k, header, *last);
-    return true;
+        whole = makeFrame(k, header, *last);
+    m_stack = QImage();  // every overlay holds its own by now
+    return whole;
 }
 
 bool AnimGif::makeFrame(int k, const QByteArray& header, const QByteArray& piece)

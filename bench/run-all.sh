@@ -108,8 +108,8 @@ restVerdict() {  # the game and the server's share from a line
 }
 snowCpu() { num "$1" 'at rest for' 'CPU ([0-9.]+) %.*'; }
 snowLine() { line "$1" 'at rest for' | sed -E 's/^the (main|ideal) window at rest for [0-9]+ s, zoom [0-9.]+: //'; }
-snowRatio=$(awk -v a="$(snowCpu snowmanrest)" -v b="$(snowCpu snowmanideal)" 'BEGIN { printf "%.2f", b > 0 ? a / b : 0 }')
-snowRatioZoom=$(awk -v a="$(snowCpu snowmanrestzoom)" -v b="$(snowCpu snowmanidealzoom)" 'BEGIN { printf "%.2f", b > 0 ? a / b : 0 }')
+snowRatio=$(awk -v a="$(snowCpu snowmanrest)" -v b="$(snowCpu snowmanideal)" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
+snowRatioZoom=$(awk -v a="$(snowCpu snowmanrestzoom)" -v b="$(snowCpu snowmanidealzoom)" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
 parentsOpen=$(line parents 'opening the parents' | sed -E 's/^[^:]*: //')
 parentsMs=$(num parents 'opening the parents' 'median ([0-9.]+) ms, max [0-9.]+ ms from main.*')
 storing=$(line parents 'storing one exercise' | sed -E 's/^[^:]*: //')

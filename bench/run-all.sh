@@ -37,6 +37,17 @@ run snowman env QT_QPA_PLATFORM=offscreen "$b/animgif/bench_animgif"
 run series env QT_QPA_PLATFORM=offscreen "$b/mainwindow/bench_series_memory" 200
 run sound env QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$b/sound/sound_bench"
 run speech env QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$b/sound/speech_bench"
+# At rest through a real sound server, when PulseAudio is installed (it is not
+# one of the build's packages: apt-get install pulseaudio for this row).
+if command -v pulseaudio >/dev/null; then
+  run restpulse bash bench/sound/rest_pulse.sh "$build" 30
+else
+  echo "not measured: pulseaudio is not installed" > "$log/restpulse"
+fi
+run snowmanrest "$b/animgif/bench_snowman_rest" 20
+run snowmanideal "$b/animgif/bench_snowman_rest" 20 --ideal
+run snowmanrestzoom env QT_SCALE_FACTOR=1.6 "$b/animgif/bench_snowman_rest" 20
+run snowmanidealzoom env QT_SCALE_FACTOR=1.6 "$b/animgif/bench_snowman_rest" 20 --ideal
 run parents "$b/parents/bench_parents" 11
 # The package as a parent gets it: the .deb made afresh in a folder of its own.
 package() {
@@ -87,6 +98,18 @@ tunes=$(num sound 'choosing a tune 100' 'times: ([-0-9.]+ MiB).*')
 voice=$(line speech 'Dutch voice loaded' | sed 's/^espeak-ng //')
 sentence=$(num speech 'synthesising one sentence' 'median\): (median [0-9.]+ ms).*')
 spoken=$(num speech 'first spoken sample' 'mixer: (median [0-9.]+ ms).*')
+restOff=$(line restpulse '^music off\|^not measured' | sed 's/^music off: //')
+restEnded=$(line restpulse '^start tune ended\|^not measured' | sed 's/^start tune ended: //')
+restPlaying=$(line restpulse '^start tune playing\|^not measured' | sed 's/^start tune playing: //')
+restVerdict() {  # the game and the server's share from a line
+  local g s
+  g=$(echo "$1" | sed -nE 's/^kwolte ([0-9.]+) %.*/\1/p'); s=$(echo "$1" | sed -nE 's/.*sound server ([0-9.]+) %.*/\1/p')
+  [ -n "$g" ] && echo "$(verdict "$g" "<=" 0.25) (kwolte), $(verdict "$s" "<=" 0.00) (server)" || echo "not measured"
+}
+snowCpu() { num "$1" 'at rest for' 'CPU ([0-9.]+) %.*'; }
+snowLine() { line "$1" 'at rest for' | sed -E 's/^the (main|ideal) window at rest for [0-9]+ s, zoom [0-9.]+: //'; }
+snowRatio=$(awk -v a="$(snowCpu snowmanrest)" -v b="$(snowCpu snowmanideal)" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
+snowRatioZoom=$(awk -v a="$(snowCpu snowmanrestzoom)" -v b="$(snowCpu snowmanidealzoom)" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
 parentsOpen=$(line parents 'opening the parents' | sed -E 's/^[^:]*: //')
 parentsMs=$(num parents 'opening the parents' 'median ([0-9.]+) ms, max [0-9.]+ ms from main.*')
 storing=$(line parents 'storing one exercise' | sed -E 's/^[^:]*: //')
@@ -114,6 +137,13 @@ cat <<TABLE
 | Memory after 200 series played through | ${series#memory after 200 series: } | |
 | Music: memory starting it adds (from its rendering); choosing a tune 100 times; what "O.K." holds the interface thread | $music; $tunes more; $choose | |
 | Speech: the Dutch voice; one sentence; say() to the first sample out | $voice; $sentence; $spoken | |
+| At rest through PulseAudio (a null sink, a server of its own for each, 30 s): music off | $restOff | kwolte ≤ 0.25 %, server 0.00 %: $(restVerdict "$restOff") |
+| ... the start tune played and ended | $restEnded | kwolte ≤ 0.25 %, server 0.00 %: $(restVerdict "$restEnded") |
+| ... the start tune playing (from its rendering) | $restPlaying | |
+| The main window at rest on Xvfb, per snowman frame, 20 s (zoom 1) | $(snowLine snowmanrest) | |
+| ... the ideal picture (one label, frames composed and scaled once) | $(snowLine snowmanideal) | window / ideal ≤ 1.2: $(verdict "$snowRatio" "<=" 1.2) ($snowRatio) |
+| The same at zoom 1.6 | $(snowLine snowmanrestzoom) | |
+| ... the ideal picture at zoom 1.6 | $(snowLine snowmanidealzoom) | window / ideal ≤ 1.2: $(verdict "$snowRatioZoom" "<=" 1.2) ($snowRatioZoom) |
 | The parents' window on 100,000 exercises, to the first full paint (zoom 1.6) | $parentsOpen | from main() < 300 ms: $(verdict "$parentsMs" "<=" 300) |
 | Storing one judged exercise in the play history | $storing | < 1 ms on the interface thread: $(verdict "$storingMs" "<=" 1) |
 TABLE

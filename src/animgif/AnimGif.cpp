@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 
 namespace kwolte {
 
@@ -38,6 +39,8 @@ AnimGif::AnimGif(ImageBox* member0, Dialogs& dialogs, std::function<void()> pump
     : QObject(parent), m_dialogs(dialogs), m_pumpEvents(std::move(pumpEvents)), m_timer(this)
 {
     m_members.append(member0);
+    if (member0)
+        member0->setKeepScaled(true);
     m_timer.setObjectName(QStringLiteral("tmrAnimGif"));
     m_timer.setInterval(0);
     connect(&m_timer, &QTimer::timeout, this, &AnimGif::tick);
@@ -103,6 +106,7 @@ void AnimGif::laadAnimGif(const QString& fileName)
 bool AnimGif::split(GifFrameSplitter& splitter)
 {
     m_pixelsHeld = 0;
+    m_stack = QImage();
     const QByteArray header = splitter.headerPart();
     int k = 0;
     QByteArray piece;
@@ -115,9 +119,11 @@ bool AnimGif::split(GifFrameSplitter& splitter)
         if (!found)
             break;
     }
+    bool whole = true;
     if (const auto last = splitter.lastPiece())
-        return makeFrame(k, header, *last);
-    return true;
+        whole = makeFrame(k, header, *last);
+    m_stack = QImage();  // every overlay holds its own by now
+    return whole;
 }
 
 bool AnimGif::makeFrame(int k, const QByteArray& header, const QByteArray& piece)
@@ -150,6 +156,7 @@ bool AnimGif::makeFrame(int k, const QByteArray& header, const QByteArray& piece
         box->setStretch(true);  // as the design's member 0
         // An overlay draws a small part of the screen; showing it repaints just that.
         box->setOnlyDrawnPart(true);
+        box->setKeepScaled(true);
         box->setGeometry(first->geometry());
         box->hide();
         m_members.append(box);
@@ -164,6 +171,14 @@ bool AnimGif::makeFrame(int k, const QByteArray& header, const QByteArray& piece
     if (m_pixelsHeld > MaxPixelsOfAllFrames)
         return false;
     box->setPicture(picture);
+    if (k == 0) {
+        m_stack = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    } else if (picture.size() == m_stack.size()) {
+        QPainter p(&m_stack);
+        p.drawImage(0, 0, picture);
+        p.end();
+        box->setStack(m_stack);
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "FrameFile.h"
 
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -26,6 +27,11 @@ class ImageBox;
 // whole logical screen with the frame drawn at its own Image Left/Top and
 // see-through elsewhere, so the stack shows what a GIF viewer composes, and
 // stretching every member alike keeps it so at any size.
+//
+// Each member is kept scaled to the size shown, and an overlay shows the whole
+// stack up to itself (opaque, as frame 0 of a GIF is), within the part it
+// draws: showing the next frame then paints that one box there, once, and
+// neither the frames beneath nor the photo behind.
 //
 // Member 0 belongs to the window's design; the other members are made here as
 // its siblings. The object must outlive every call into it (the window owns it).
@@ -83,6 +89,7 @@ private:
     int m_lastFrame = 0;
     bool m_loading = false;
     qint64 m_pixelsHeld = 0;  // by the frames split so far
+    QImage m_stack;           // the frames split so far, drawn one on the other
     bool m_tickBusy = false;
 };
 

@@ -34,7 +34,64 @@ QRect drawnPart(const QImage& picture)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+bool opaque(const QImage& picture)
+{
+    if (!picture.hasAlphaChannel())
+        return true;
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return false;
+    }
+    return true;
+}
+
 } // namespace
+
+void ImageBox::setKeepScaled(bool keep)
+{
+    m_keepScaled = keep;
+    shownChanged();
+}
+
+void ImageBox::setStack(const QImage& stack)
+{
+    m_stack = QPixmap::fromImage(stack);
+    shownChanged();
+    update();
+}
+
+// A box is opaque only where it draws all of its place: a kept, stretched,
+// opaque picture without a border. Qt then paints nothing beneath it.
+void ImageBox::shownChanged()
+{
+    m_scaled = QPixmap();
+    m_shownOpaque = m_keepScaled && !shown().isNull() && opaque(shown().toImage());
+    setAttribute(Qt::WA_OpaquePaintEvent, m_shownOpaque && m_stretch && !m_border);
+}
+
+// Scaled as a paint scaled it before (smoothly), but once: to whole device
+// pixels covering the box, so an opaque box leaves no pixel unpainted.
+const QPixmap& ImageBox::scaled(const QSize& size, qreal dpr)
+{
+    const QSize device(qCeil(size.width() * dpr), qCeil(size.height() * dpr));
+    if (m_scaled.size() == device && qFuzzyCompare(m_scaledDpr, dpr))
+        return m_scaled;
+    QImage image(device, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPixmap source = shown();
+        source.setDevicePixelRatio(1);
+        p.drawPixmap(image.rect(), source);
+    }
+    m_scaled = QPixmap::fromImage(image);
+    m_scaledDpr = dpr;
+    return m_scaled;
+}
 
 void ImageBox::setPicture(const QPixmap& picture)
 {
@@ -53,6 +110,8 @@ void ImageBox::setPicture(const QImage& picture)
 void ImageBox::setShownPicture(const QPixmap& picture)
 {
     m_picture = picture;
+    m_stack = QPixmap();
+    shownChanged();
     if (!m_stretch && !picture.isNull())
         resize(picture.deviceIndependentSize().toSize());
     fitMask();
@@ -88,13 +147,15 @@ void ImageBox::fitMask()
 void ImageBox::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);
+    m_scaled = QPixmap();
     fitMask();
 }
 
-// A stretched picture is drawn smoothly scaled on every paint, clipped to what
-// is repainted. At rest that is only the part a snowman frame changes (its
-// overlays take only the place they draw), so keeping a stretched copy would
-// cost the memory of a second photo for next to no work saved.
+// A stretched picture is drawn smoothly scaled, clipped to what is repainted:
+// the photos are painted again only where something on them changes, so a
+// stretched copy of each would cost memory for next to no work saved. The
+// snowman's frames are kept scaled instead (setKeepScaled): they are painted
+// five times a second, and a smooth scale of each paint woke Qt's thread pool.
 void ImageBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -104,14 +165,27 @@ void ImageBox::paintEvent(QPaintEvent*)
         p.drawRect(inner.adjusted(0, 0, -1, -1));
         inner.adjust(1, 1, -1, -1);
     }
-    if (m_picture.isNull())
+    const QPixmap& picture = shown();
+    if (picture.isNull())
         return;
     if (!m_stretch) {
-        p.drawPixmap(inner.topLeft(), m_picture);
+        p.drawPixmap(inner.topLeft(), picture);
+        return;
+    }
+    if (m_keepScaled) {
+        // Copied in the device's own pixels: zoomed, the box may start between
+        // two of them, and a copy that is not whole pixels is a scale again.
+        const QPixmap& copy = scaled(inner.size(), devicePixelRatioF());
+        const QPointF at = p.deviceTransform().map(QPointF(inner.topLeft()));
+        // What lies between this painter and the device (the zoom, the place
+        // in the window), undone: the copy lands on whole device pixels.
+        const QTransform between = p.worldTransform().inverted() * p.deviceTransform();
+        p.setWorldTransform(QTransform::fromTranslate(qRound(at.x()), qRound(at.y())) * between.inverted());
+        p.drawPixmap(QPointF(0, 0), copy);
         return;
     }
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawPixmap(inner, m_picture);
+    p.drawPixmap(inner, picture);
 }
 
 void ImageBox::mousePressEvent(QMouseEvent* event)

@@ -12,8 +12,8 @@ class ImageBox : public QLabel {
 public:
     explicit ImageBox(QWidget* parent = nullptr);
 
-    void setStretch(bool stretch) { m_stretch = stretch; fitMask(); update(); }
-    void setBorder(bool border) { m_border = border; fitMask(); update(); }
+    void setStretch(bool stretch) { m_stretch = stretch; shownChanged(); fitMask(); update(); }
+    void setBorder(bool border) { m_border = border; shownChanged(); fitMask(); update(); }
     // A picture that is see-through around a small drawn part (an overlay of
     // an animation) takes only that part's place: showing or hiding the box
     // then repaints that part alone, and a click beside it reaches whatever
@@ -22,6 +22,17 @@ public:
     void setPicture(const QPixmap& picture);
     void setPicture(const QImage& picture);
     const QPixmap& picture() const { return m_picture; }
+
+    // Keeps the stretched picture scaled to the size shown, so a repaint only
+    // copies it: for pictures repainted several times a second (the snowman's
+    // frames). An opaque one is then painted opaquely, and nothing beneath the
+    // box is painted again when it changes.
+    void setKeepScaled(bool keep);
+    // What the box shows in place of its picture, which still gives the part
+    // it takes (see setOnlyDrawnPart): an animation's overlay shows the whole
+    // stack of frames up to it, opaque where the stack is, so showing it
+    // paints this one box and nothing beneath. Set it after the picture.
+    void setStack(const QImage& stack);
 
     QString tag() const { return m_tag; }
     void setTag(const QString& tag) { m_tag = tag; }
@@ -38,8 +49,16 @@ protected:
 private:
     void setShownPicture(const QPixmap& picture);
     void fitMask();
+    const QPixmap& shown() const { return m_stack.isNull() ? m_picture : m_stack; }
+    void shownChanged();
+    const QPixmap& scaled(const QSize& size, qreal dpr);
 
     QPixmap m_picture;
+    QPixmap m_stack;
+    QPixmap m_scaled;  // what is shown, in device pixels at the size shown, when kept
+    qreal m_scaledDpr = 0;
+    bool m_keepScaled = false;
+    bool m_shownOpaque = false;
     QRect m_drawnPart;  // of m_picture, in its own pixels; kept only with m_onlyDrawnPart
     QString m_tag;
     bool m_stretch = true;

@@ -2,6 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <map>
 
 namespace kwolte {
 
@@ -15,11 +19,31 @@ struct AudioFormat {
 };
 
 // Owns SDL's audio subsystem and the SDL2_mixer device, shared by the sound
-// effects and the music player (one per program). The device is opened on
-// first use, once: on a machine without a sound card opening fails quickly and
-// everything stays silent for the rest of the run, with no retries.
+// effects, the speaker and the music player (one per program). The device is
+// open only while something is heard: it opens when a sound, a sentence or a
+// tune is about to play, and closes once all have been quiet for a second or
+// two, because an open device streams silence to the sound server for as long
+// as it stays open. On a machine without a sound card the first opening fails
+// quickly and everything stays silent for the rest of the run, with no retries.
+//
+// Everything here is called on the interface thread, where the idle timer runs.
 class AudioDevice {
 public:
+    // The idle timer looks this often while the device is open; it closes the
+    // device at the second look that finds nothing playing, 1 to 2 s after
+    // the last sound.
+    static constexpr int IdleTickMs = 1000;
+    static constexpr int QuietTicks = 2;
+
+    // What a player tells the device: whether it still sounds (or is about to,
+    // its sentence being prepared), and that the device is about to close, so
+    // it lets go of whatever belongs to this opening (decoders, converters).
+    // Both are called on the interface thread, closing only when nothing sounds.
+    struct User {
+        std::function<bool()> sounding;
+        std::function<void()> closing;
+    };
+
     // The mixer channel kept for speech: the effects play on the others, so a
     // sentence never takes an effect's channel nor an effect the sentence's.
     static constexpr int SpeechChannel = 0;
@@ -32,9 +56,18 @@ public:
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
-    // Opens the device the first time; false when there is none.
+    // Opens the device when it is closed; false when there is none. Called
+    // just before something plays: the quiet count starts again.
     bool ready();
     bool isOpen() const { return m_open; }
+
+    int attach(User user);  // the key to detach with
+    void detach(int key);
+
+    // The idle timer's tick: closes the device after QuietTicks quiet ones.
+    void idleTick();
+    // How often the device has been opened (for the tests and the benchmarks).
+    int openings() const { return m_openings; }
 
     // How long one device buffer lasts (ms): what is still on its way out
     // when the mixer has finished a sound.
@@ -51,12 +84,19 @@ public:
     static QString firstSoundFont(const QStringList& candidates);
 
 private:
+    bool sounding();
+    void close();
+
     AudioFormat m_format;
     QString m_soundFont;
-    bool m_tried = false;
+    bool m_failed = false;
     bool m_sdlStarted = false;
-    bool m_mixerStarted = false;
     bool m_open = false;
+    int m_openings = 0;
+    int m_quietTicks = 0;
+    QTimer m_idle;
+    std::map<int, User> m_users;
+    int m_nextKey = 0;
 };
 
 } // namespace kwolte

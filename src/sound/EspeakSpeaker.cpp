@@ -48,10 +48,23 @@ QByteArray wavImage(const std::vector<qint16>& samples, int rate)
 
 } // namespace
 
-EspeakSpeaker::EspeakSpeaker(std::shared_ptr<AudioDevice> device) : m_device(std::move(device)) {}
+EspeakSpeaker::EspeakSpeaker(std::shared_ptr<AudioDevice> device) : m_device(std::move(device))
+{
+    // The device stays open from say() until the sentence has been heard. The
+    // worker is idle when it closes: the last sentence's samples can go.
+    if (m_device)
+        m_deviceKey = m_device->attach({[this] { return busy(); }, [this] {
+                                             std::lock_guard<std::mutex> guard(m_channelMutex);
+                                             if (m_chunk)
+                                                 Mix_FreeChunk(m_chunk);
+                                             m_chunk = nullptr;
+                                         }});
+}
 
 EspeakSpeaker::~EspeakSpeaker()
 {
+    if (m_device)
+        m_device->detach(m_deviceKey);
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_quit = true;

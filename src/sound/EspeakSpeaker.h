@@ -64,6 +64,7 @@ private:
     std::mutex m_channelMutex;           // the speech channel and m_chunk
     Mix_Chunk* m_chunk = nullptr;        // the sentence on the speech channel
     std::thread m_worker;
+    int m_deviceKey = -1;
 };
 
 } // namespace kwolte

@@ -45,10 +45,14 @@ Mix_Music* musicFrom(int fd)
 
 } // namespace
 
-SdlMediaPlayer::SdlMediaPlayer(std::shared_ptr<AudioDevice> device) : m_device(std::move(device)) {}
+SdlMediaPlayer::SdlMediaPlayer(std::shared_ptr<AudioDevice> device) : m_device(std::move(device))
+{
+    m_deviceKey = m_device->attach({[this] { return playState() == Playing; }, [this] { deviceClosing(); }});
+}
 
 SdlMediaPlayer::~SdlMediaPlayer()
 {
+    m_device->detach(m_deviceKey);
     // Once the hook is gone SDL_mixer no longer calls into this object.
     unhook();
     stop();
@@ -67,19 +71,28 @@ void SdlMediaPlayer::setFileName(const QString& path)
     load();
 }
 
-// The MIDI file, and its rendering when it lies beside it and was made from
-// these very bytes. Neither read waits on a FIFO.
+// The MIDI file; it does not wait on a FIFO.
 void SdlMediaPlayer::load()
 {
-    if (isLoaded() || m_fileName.isEmpty() || !m_device->ready())
+    if (isLoaded() || m_fileName.isEmpty())
         return;
     std::optional<QByteArray> bytes = readRegularFile(m_fileName, LargestMidiBytes);
     if (!bytes || !isMidi(*bytes))
         return;
     m_midi = std::move(*bytes);
-    const int rendering = tunerendering::openRenderingOf(m_fileName, m_midi);
-    if (rendering >= 0)
-        m_rendered = musicFrom(rendering);  // else it is synthesised
+}
+
+// Its rendering when it lies beside it and was made from these very bytes,
+// decoded for the device as it is open now; false when it is synthesised.
+bool SdlMediaPlayer::loadRendering()
+{
+    if (!m_renderingLooked) {
+        m_renderingLooked = true;
+        const int rendering = tunerendering::openRenderingOf(m_fileName, m_midi);
+        if (rendering >= 0)
+            m_rendered = musicFrom(rendering);
+    }
+    return m_rendered != nullptr;
 }
 
 void SdlMediaPlayer::unload()
@@ -87,7 +100,26 @@ void SdlMediaPlayer::unload()
     if (m_rendered)
         Mix_FreeMusic(m_rendered);
     m_rendered = nullptr;
+    m_renderingLooked = false;
     m_midi.clear();
+}
+
+// Nothing plays: the decoder and the converter were made for this opening of
+// the device. The synthesiser stays, so the next tune starts as quickly.
+void SdlMediaPlayer::deviceClosing()
+{
+    unhook();
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        stopLocked();
+    }
+    if (m_rendered)
+        Mix_FreeMusic(m_rendered);
+    m_rendered = nullptr;
+    m_renderingLooked = false;
+    if (m_stream)
+        SDL_FreeAudioStream(m_stream);
+    m_stream = nullptr;
 }
 
 // SDL_mixer hands its music buffer to render() instead of playing its own
@@ -127,20 +159,23 @@ bool SdlMediaPlayer::makeSynth()
 {
     if (!hook())
         return false;
-    if (m_synth.synth())
+    // The device opens at the same rate each time, unless the sound server
+    // gave another: then the synthesiser is made again for it.
+    if (m_synth.synth() && m_synthRate == m_device->rate())
         return true;
     if (m_synthFailed)
         return false;
-    m_synthFailed = !m_synth.make(m_device->rate(), m_device->soundFont());
+    m_synthRate = m_device->rate();
+    m_synthFailed = !m_synth.make(m_synthRate, m_device->soundFont());
     return !m_synthFailed;
 }
 
 void SdlMediaPlayer::play()
 {
     load();  // a file that failed before may be there now
-    if (!isLoaded())
+    if (!isLoaded() || !m_device->ready())
         return;
-    if (m_rendered) {
+    if (loadRendering()) {
         if (Mix_PlayingMusic())
             return;
         unhook();

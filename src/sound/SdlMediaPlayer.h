@@ -26,6 +26,9 @@ class AudioDevice;
 // music stream. That synthesiser and its soundfont are made at the first such
 // tune and serve every later one, so changing tunes neither reloads the
 // soundfont nor grows the program; nothing is rendered while no tune plays.
+// Choosing a tune only reads its MIDI file: the device opens when it plays,
+// and when the device closes after the tune (see AudioDevice) its decoder goes
+// with it, to be made again at the next play.
 class SdlMediaPlayer final : public MediaPlayer {
 public:
     explicit SdlMediaPlayer(std::shared_ptr<AudioDevice> device);
@@ -49,7 +52,9 @@ public:
 
 private:
     void load();
+    bool loadRendering();
     void unload();
+    void deviceClosing();
     bool hook();
     void unhook();
     bool makeSynth();
@@ -60,9 +65,12 @@ private:
     std::shared_ptr<AudioDevice> m_device;
     QString m_fileName;
     QByteArray m_midi;                // the current file, checked to be a MIDI file
-    _Mix_Music* m_rendered = nullptr;  // its rendering, when it has one
+    _Mix_Music* m_rendered = nullptr;  // its rendering, when it has one, for this opening of the device
+    bool m_renderingLooked = false;    // whether it has been looked for since
     int m_playCount = 1;
     bool m_synthFailed = false;
+    int m_synthRate = 0;
+    int m_deviceKey = -1;
 
     // Shared with SDL's audio thread, which renders under m_lock.
     std::mutex m_lock;

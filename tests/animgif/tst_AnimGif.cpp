@@ -598,7 +598,8 @@ private Q_SLOTS:
     }
 
     // Showing an overlay repaints the part of the screen it draws, not the
-    // whole animation: the picture beneath is painted only around the change.
+    // whole animation, and paints it once: one member paints around the
+    // change, and neither the frames beneath it nor the window behind.
     void tickRepaintsOnlyTheChangedPart_data()
     {
         QTest::addColumn<int>("controlScale");
@@ -621,16 +622,22 @@ private Q_SLOTS:
         m_window->repaint();
         QCoreApplication::processEvents();
 
+        // Every member covers member 0's place: their regions are alike.
         struct PaintSpy : QObject {
             QRegion painted;
-            bool eventFilter(QObject*, QEvent* event) override
+            QList<QObject*> painters;
+            bool eventFilter(QObject* watched, QEvent* event) override
             {
-                if (event->type() == QEvent::Paint)
+                if (event->type() == QEvent::Paint) {
                     painted += static_cast<QPaintEvent*>(event)->region();
+                    painters << watched;
+                }
                 return false;
             }
-        } spy;
-        m_member0->installEventFilter(&spy);
+        } spy, behind;
+        for (int m = 0; m < m_anim->memberCount(); ++m)
+            m_anim->member(m)->installEventFilter(&spy);
+        m_window->installEventFilter(&behind);
         const QRect whole = m_member0->rect();
         for (int k = 1; k < viewer.size(); ++k) {
             // Where this frame differs from the one before, on the control.
@@ -643,8 +650,13 @@ private Q_SLOTS:
             QVERIFY(!changed.isEmpty());
 
             spy.painted = QRegion();
+            spy.painters.clear();
+            behind.painted = QRegion();
             m_anim->tick();
             QTRY_VERIFY(!spy.painted.isEmpty());
+            QCoreApplication::processEvents();
+            QCOMPARE(spy.painters, QList<QObject*>{m_anim->member(k)});
+            QVERIFY(behind.painted.isEmpty());
             const QRect painted = spy.painted.boundingRect();
             QVERIFY2(painted.contains(changed), qPrintable(QStringLiteral("frame %1").arg(k)));
             // No more than the change, what a smooth stretch spreads around it and a pixel of rounding.
@@ -654,7 +666,9 @@ private Q_SLOTS:
                          qPrintable(QStringLiteral("frame %1 repainted %2,%3 %4x%5").arg(k).arg(painted.x())
                                         .arg(painted.y()).arg(painted.width()).arg(painted.height())));
         }
-        m_member0->removeEventFilter(&spy);
+        for (int m = 0; m < m_anim->memberCount(); ++m)
+            m_anim->member(m)->removeEventFilter(&spy);
+        m_window->removeEventFilter(&behind);
 
         // The same pixels as the whole stack drawn over the whole place.
         for (int k = 0; k < viewer.size(); ++k) {

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtEndian>
 #include <QtTest>
 
@@ -138,6 +139,21 @@ QByteArray playToTheEnd(const QString& tune, int count, const QString& soundFont
     return out.samples();
 }
 
+// Waits without running the event loop, so the device's idle timer ticks
+// only when the test ticks it.
+template <class Done>
+bool waitWithoutEvents(Done done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
 bool silent(const QByteArray& raw)
 {
     return raw.count('\0') == raw.size();
@@ -198,6 +214,10 @@ private Q_SLOTS:
     void shippedTunesPlay();
     void soundFontFallsBack_data();
     void soundFontFallsBack();
+    void deviceClosesOnceAllIsQuiet_data();
+    void deviceClosesOnceAllIsQuiet();
+    void playingTuneKeepsTheDeviceOpen_data();
+    void playingTuneKeepsTheDeviceOpen();
 };
 
 void SdlAudioTest::effectComesOutWhole_data()
@@ -518,6 +538,97 @@ void SdlAudioTest::soundFontFallsBack()
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     QCOMPARE(AudioDevice::firstSoundFont({dir.filePath("first"), dir.filePath("second")}), dir.filePath(expected));
+}
+
+void SdlAudioTest::deviceClosesOnceAllIsQuiet_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("after an effect") << "effect";
+    QTest::newRow("after a tune from its rendering") << "rendering";
+    QTest::newRow("after a synthesised tune") << "synthesised";
+}
+
+// An open device streams silence to the sound server: it closes a second or
+// two after the last sound, and the next sound opens it again and is heard.
+void SdlAudioTest::deviceClosesOnceAllIsQuiet()
+{
+    QFETCH(QString, what);
+    const QByteArray wav = laadGeluid(Shipped, "goed.wav");
+    const QByteArray pcm = wavSamples(wav);
+    DiskAudioOutput out;
+    {
+        auto device = std::make_shared<AudioDevice>(Mono);
+        SdlSoundEffects effects(device);
+        SdlMediaPlayer player(device);
+        if (what == "effect") {
+            effects.playSync(wav);
+        } else {
+            player.setFileName(writeTinyMidi(out.dir, what == "rendering"));
+            player.play();
+            QCOMPARE(player.playState(), MediaPlayer::Playing);
+            QVERIFY(waitWithoutEvents([&] { return player.playState() == MediaPlayer::Stopped; }, 15000));
+        }
+        QVERIFY(device->isOpen());
+        // One quiet look may fall in a short pause between two sounds.
+        for (int tick = 1; tick < AudioDevice::QuietTicks; ++tick) {
+            device->idleTick();
+            QVERIFY(device->isOpen());
+        }
+        device->idleTick();
+        QVERIFY(!device->isOpen());
+        QCOMPARE(device->openings(), 1);
+
+        effects.playSync(wav);
+        QCOMPARE(device->openings(), 2);
+    }
+    // The sound after the closing came out whole.
+    QVERIFY(out.samples().contains(pcm));
+}
+
+void SdlAudioTest::playingTuneKeepsTheDeviceOpen_data()
+{
+    tunePlaysAndStops_data();
+}
+
+// A tune repeated keeps the device open from its start to its end; chosen
+// without being played (the music off) it does not open it. Played again
+// after the device closed, its decoder is made again for the new opening.
+void SdlAudioTest::playingTuneKeepsTheDeviceOpen()
+{
+    QFETCH(bool, rendered);
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    QTemporaryDir dir;
+    auto device = std::make_shared<AudioDevice>(Mono);
+    SdlMediaPlayer player(device);
+    player.setFileName(writeTinyMidi(dir, rendered));
+    player.setPlayCount(3);
+    QVERIFY(player.isLoaded());
+    QCOMPARE(player.playState(), MediaPlayer::Stopped);
+    QVERIFY(!device->isOpen());
+    QCOMPARE(device->openings(), 0);
+
+    for (int opening = 1; opening <= 2; ++opening) {
+        player.play();
+        QCOMPARE(player.playState(), MediaPlayer::Playing);
+        QCOMPARE(device->openings(), opening);
+        int ticks = 0;
+        QVERIFY(waitWithoutEvents(
+            [&] {
+                if (player.playState() != MediaPlayer::Playing)
+                    return true;
+                device->idleTick();
+                ++ticks;
+                QThread::msleep(300);
+                return !device->isOpen();
+            },
+            30000));
+        QVERIFY(device->isOpen());
+        QVERIFY2(ticks > 2 * AudioDevice::QuietTicks, qPrintable(QString::number(ticks)));
+        for (int tick = 0; tick < AudioDevice::QuietTicks; ++tick)
+            device->idleTick();
+        QVERIFY(!device->isOpen());
+        QCOMPARE(player.playState(), MediaPlayer::Stopped);
+    }
 }
 
 QTEST_GUILESS_MAIN(SdlAudioTest)

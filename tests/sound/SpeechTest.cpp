@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <SDL_mixer.h>
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void effectIsNeverMixedWithSpeech_data();
     void effectIsNeverMixedWithSpeech();
     void noDeviceMeansNoSpeech();
+    void deviceStaysOpenUntilTheSentenceIsHeard();
 };
 
 void SpeechTest::initTestCase()
@@ -285,6 +287,46 @@ void SpeechTest::noDeviceMeansNoSpeech()
     }
     QVERIFY(!device->isOpen());
     qunsetenv("AUDIODEV");
+}
+
+// The device is open from say() until the sentence has been heard, also while
+// it is being prepared; it closes a second or two later, and the next
+// sentence opens it again. The idle timer is ticked here, never by the event
+// loop.
+void SpeechTest::deviceStaysOpenUntilTheSentenceIsHeard()
+{
+    const double shortSeconds = audibleSeconds(Short);
+    DiskAudioOutput out;
+    {
+        auto device = std::make_shared<AudioDevice>(Mono);
+        EspeakSpeaker speaker(device);
+        speaker.say(Long);
+        QVERIFY(device->isOpen());
+        int ticks = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (speaker.busy() && clock.elapsed() < Waiting) {
+            device->idleTick();
+            ++ticks;
+            QVERIFY(device->isOpen());
+            QThread::msleep(200);
+        }
+        QVERIFY(!speaker.busy());
+        QVERIFY2(ticks > 2 * AudioDevice::QuietTicks, qPrintable(QString::number(ticks)));
+        QThread::msleep(device->bufferMs());  // the last buffer on its way out
+        for (int tick = 0; tick < AudioDevice::QuietTicks; ++tick)
+            device->idleTick();
+        QVERIFY(!device->isOpen());
+
+        speaker.say(Short);
+        QVERIFY(device->isOpen());
+        QCOMPARE(device->openings(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!speaker.busy(), Waiting);
+        QTest::qWait(device->bufferMs());
+    }
+    // The sentence after the closing came out whole.
+    const double heard = audibleSeconds(out.samples());
+    QVERIFY2(heard > shortSeconds * 0.9, qPrintable(QStringLiteral("heard %1 s").arg(heard)));
 }
 
 QTEST_GUILESS_MAIN(SpeechTest)

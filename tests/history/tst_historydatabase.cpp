@@ -332,7 +332,8 @@ void HistoryDatabaseTest::lockWaitKeepsItsBounds_data()
     QTest::addColumn<int>("deadlineMs");  // from the store; -1: none
     QTest::addColumn<int>("atLeastMs");
     QTest::addColumn<int>("belowMs");
-    QTest::newRow("no deadline: the busy timeout of 3 s") << -1 << 2500 << 10000;
+    // Below SQLite's own 5 s, which takes over when ours is not set.
+    QTest::newRow("no deadline: the busy timeout of 3 s") << -1 << 2500 << 4500;
     QTest::newRow("a deadline before the timeout") << 600 << 500 << 2500;
     QTest::newRow("a deadline already past") << 0 << 0 << 500;
 }

@@ -1,18 +1,14 @@
 #include "InputHold.h"
 
-#include <QCoreApplication>
+#include "WindowFilter.h"
+
 #include <QEvent>
 
 namespace kwolte {
 
-InputHold::InputHold(QWidget* window) : m_window(window)
-{
-    QCoreApplication::instance()->installEventFilter(this);
-}
+namespace {
 
-InputHold::~InputHold() { QCoreApplication::instance()->removeEventFilter(this); }
-
-bool InputHold::eventFilter(QObject* watched, QEvent* event)
+bool heldBack(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -21,15 +17,19 @@ bool InputHold::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel: {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (m_window && widget && widget->window() == m_window)
-            return true;
-        return false;
-    }
+    case QEvent::Wheel:
+        // At the widgets only: the window-system window still follows the
+        // mouse and the keyboard as it always does.
+        return watched->isWidgetType();
     default:
         return false;
     }
 }
+
+} // namespace
+
+InputHold::InputHold(QWidget* window) : m_filter(std::make_unique<WindowFilter>(window, &heldBack)) {}
+
+InputHold::~InputHold() = default;
 
 } // namespace kwolte

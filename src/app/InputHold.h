@@ -1,24 +1,26 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
 #include <QWidget>
+
+#include <memory>
 
 namespace kwolte {
 
+class WindowFilter;
+
 // Holds back the keys and clicks meant for one window while it lives. Events
 // queued behind the Enter that closes a box are delivered before the box's
-// caller goes on; this keeps them from reaching the window too early.
-class InputHold : public QObject {
+// caller goes on; this keeps them from reaching the window too early. The box
+// itself, a window of its own, is not held.
+class InputHold {
 public:
     explicit InputHold(QWidget* window);
-    ~InputHold() override;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    ~InputHold();
+    InputHold(const InputHold&) = delete;
+    InputHold& operator=(const InputHold&) = delete;
 
 private:
-    QPointer<QWidget> m_window;
+    std::unique_ptr<WindowFilter> m_filter;
 };
 
 } // namespace kwolte

@@ -2,6 +2,7 @@
 
 #include "ControlTable.h"
 #include "PadKey.h"
+#include "WindowFilter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QPainter>
 #include <QPointingDevice>
 #include <QScreen>
-#include <QWindow>
 
 #include <cmath>
 
@@ -79,10 +79,10 @@ NumberPad::NumberPad(QLineEdit* answer, QAbstractButton* check, const QRect& pic
     hide();
     // Every touch and key press on the window passes here first, whichever
     // control it is meant for.
-    qApp->installEventFilter(this);
+    new WindowFilter(window(), [this](QObject*, QEvent* event) { return noticeInput(event); }, this);
 }
 
-NumberPad::~NumberPad() { qApp->removeEventFilter(this); }
+NumberPad::~NumberPad() = default;
 
 int NumberPad::keySide(double logicalDpi, double ratio)
 {
@@ -164,20 +164,11 @@ void NumberPad::backspace()
         m_answer->backspace();
 }
 
-bool NumberPad::inOurWindow(QObject* watched) const
-{
-    if (const auto* w = qobject_cast<const QWidget*>(watched))
-        return w->window() == window();
-    if (const auto* handle = qobject_cast<const QWindow*>(watched))
-        return handle == window()->windowHandle();
-    return false;
-}
-
-bool NumberPad::eventFilter(QObject* watched, QEvent* event)
+bool NumberPad::noticeInput(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::TouchBegin:
-        if (fromTouchScreen(static_cast<QTouchEvent*>(event)) && inOurWindow(watched) && !m_touching) {
+        if (fromTouchScreen(static_cast<QTouchEvent*>(event)) && !m_touching) {
             m_touching = true;
             showAsWanted();
         }
@@ -185,8 +176,7 @@ bool NumberPad::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress: {
         // A touch the window system turned into a click before Qt saw it.
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->source() != Qt::MouseEventNotSynthesized && fromTouchScreen(mouse) && inOurWindow(watched)
-            && !m_touching) {
+        if (mouse->source() != Qt::MouseEventNotSynthesized && fromTouchScreen(mouse) && !m_touching) {
             m_touching = true;
             showAsWanted();
         }
@@ -194,7 +184,7 @@ bool NumberPad::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::KeyPress:
         // The child went to the keyboard: the pad makes room until a touch.
-        if (m_touching && event->spontaneous() && inOurWindow(watched)) {
+        if (m_touching && event->spontaneous()) {
             m_touching = false;
             showAsWanted();
         }

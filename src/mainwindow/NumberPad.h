@@ -41,7 +41,6 @@ public:
     static int keySide(double logicalDpi, double ratio);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -49,7 +48,8 @@ private:
     void backspace();
     void layOut();
     void showAsWanted();
-    bool inOurWindow(QObject* watched) const;
+    // A touch or a key press anywhere on the window.
+    bool noticeInput(QEvent* event);
 
     QLineEdit* m_answer;
     QAbstractButton* m_check;

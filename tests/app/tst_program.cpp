@@ -685,7 +685,8 @@ void TestProgram::aHeldLockNeitherFreezesNorLoses()
         QElapsedTimer end;
         end.start();
         rig.program->shutdown();
-        QVERIFY2(end.elapsed() < ScoreWorker::FinishWaitMs + 500, qPrintable(QString::number(end.elapsed())));
+        // The top ten's end keeps its 1.5 s bound, whatever the constant says.
+        QVERIFY2(end.elapsed() < 2000, qPrintable(QString::number(end.elapsed())));
         QVERIFY(!QFileInfo::exists(file));
     }
     rig.restart();

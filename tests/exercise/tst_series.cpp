@@ -24,6 +24,8 @@ private Q_SLOTS:
     void countdownWaitsForTheQuestion();
     void pauseReasonsAddUp();
     void untimedHasNoCountdown();
+    void timeTakenStartsWhenTheChildCanAnswer_data();
+    void timeTakenStartsWhenTheChildCanAnswer();
 };
 
 void TestSeries::resetDrawsPicturesAndLevel()
@@ -308,6 +310,46 @@ void TestSeries::untimedHasNoCountdown()
     series.pauseCountdown();
     series.resumeCountdown();
     QVERIFY(!series.countdownRunning());
+}
+
+// The time taken counts from the moment the child can answer: the grid shown,
+// or the spoken question said to its end. The voice takes seconds, so a
+// time that kept counting through it would read as a slow child.
+void TestSeries::timeTakenStartsWhenTheChildCanAnswer_data()
+{
+    QTest::addColumn<bool>("timed");
+    QTest::addColumn<bool>("afterQuestion");
+    QTest::addColumn<QString>("steps");  // s: sleep 1 s, q: the question is said
+    QTest::addColumn<bool>("counted");   // whether the second slept counts
+    QTest::newRow("timed, said: from its end") << true << true << "sq" << false;
+    QTest::newRow("untimed, said: from its end") << false << true << "sq" << false;
+    QTest::newRow("timed, shown at once: from the grid") << true << false << "sq" << true;
+    QTest::newRow("said twice: the second changes nothing") << true << true << "qsq" << true;
+}
+
+void TestSeries::timeTakenStartsWhenTheChildCanAnswer()
+{
+    QFETCH(bool, timed);
+    QFETCH(bool, afterQuestion);
+    QFETCH(QString, steps);
+    QFETCH(bool, counted);
+    FixedRandom random({0.0});
+    Settings settings;
+    settings.timed = timed;
+    Series series(random, settings);
+    series.reset();
+    series.nextExercise(afterQuestion ? CountdownStart::AfterQuestion : CountdownStart::Now);
+    for (const QChar step : steps) {
+        if (step == u's')
+            QTest::qSleep(1000);
+        else
+            series.questionSaid();
+    }
+    const int took = series.check(QStringLiteral("25"), CheckCause::Button).tookMs;
+    if (counted)
+        QVERIFY2(took >= 990 && took < 10000, qPrintable(QString::number(took)));
+    else
+        QVERIFY2(took >= 0 && took < 500, qPrintable(QString::number(took)));
 }
 
 QTEST_GUILESS_MAIN(TestSeries)

@@ -76,6 +76,8 @@ private Q_SLOTS:
     void unusablePlace_data();
     void unusablePlace();
     void lockedPastTheTimeout();
+    void lockWaitKeepsItsBounds_data();
+    void lockWaitKeepsItsBounds();
     void journalChangeWaitsForAnotherCopy();
     void lockedBeforeTheTablesAreMade();
     void removedChildLeavesNoTrace();
@@ -319,6 +321,49 @@ void HistoryDatabaseTest::lockedPastTheTimeout()
     QVERIFY(holder.rollback());
     QCOMPARE(db.store(exercise(2)), HistoryDatabase::Stored::Done);
     QCOMPARE(HistoryReader(db).exercises().size(), 2);
+}
+
+// How long a store waits for another copy's lock: the busy timeout, or the
+// deadline the end set, whichever comes first. Both are promises: the game's
+// end counts on the deadline, and another copy's save takes far less than
+// the timeout.
+void HistoryDatabaseTest::lockWaitKeepsItsBounds_data()
+{
+    QTest::addColumn<int>("deadlineMs");  // from the store; -1: none
+    QTest::addColumn<int>("atLeastMs");
+    QTest::addColumn<int>("belowMs");
+    // Below SQLite's own 5 s, which takes over when ours is not set.
+    QTest::newRow("no deadline: the busy timeout of 3 s") << -1 << 2500 << 4500;
+    QTest::newRow("a deadline before the timeout") << 600 << 500 << 2500;
+    QTest::newRow("a deadline already past") << 0 << 0 << 500;
+}
+
+void HistoryDatabaseTest::lockWaitKeepsItsBounds()
+{
+    QFETCH(int, deadlineMs);
+    QFETCH(int, atLeastMs);
+    QFETCH(int, belowMs);
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("kwolte.sqlite");
+    HistoryDatabase other(file);
+    QCOMPARE(other.store(exercise(1)), HistoryDatabase::Stored::Done);
+    QSqlDatabase holder = other.connection();
+    QVERIFY(holder.transaction());
+    QVERIFY(QSqlQuery(holder).exec("DELETE FROM exercise"));
+
+    HistoryDatabase db(file);
+    QVERIFY(db.open());
+    std::atomic<qint64> deadline{HistoryDatabase::steadyMs() + deadlineMs};
+    if (deadlineMs >= 0)
+        db.setDeadline(&deadline);
+    else
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("kwolte: de speelgeschiedenis .* bleef bezet"));
+    QElapsedTimer waited;
+    waited.start();
+    QCOMPARE(db.store(exercise(2)), HistoryDatabase::Stored::Retry);
+    const qint64 took = waited.elapsed();
+    QVERIFY2(took >= atLeastMs && took < belowMs, qPrintable(QStringLiteral("%1 ms").arg(took)));
+    QVERIFY(holder.rollback());
 }
 
 // Another program holds a new file before our tables are in it: the open

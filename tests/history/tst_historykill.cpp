@@ -152,7 +152,8 @@ void HistoryKillTest::endSignalWhileAnotherHoldsTheHistory()
     const QByteArray said = game.readAllStandardError();
     QCOMPARE(game.exitStatus(), QProcess::NormalExit);
     QVERIFY2(game.exitCode() == 0, said.constData());
-    QVERIFY2(took < HistoryWriter::EndBoundMs + 2500, qPrintable(QStringLiteral("%1 ms").arg(took)));
+    // It waits out the end's 1.5 s for the other program, and not much more.
+    QVERIFY2(took >= 1000 && took < 4000, qPrintable(QStringLiteral("%1 ms").arg(took)));
     QVERIFY2(said.contains("en worden bij de volgende start bewaard"), said.constData());
 
     QList<int> kept = numbersOf(file, "g");

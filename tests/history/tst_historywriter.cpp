@@ -92,6 +92,7 @@ private Q_SLOTS:
     void nothingHappensBeforeTheFirstExercise();
     void lockedExercisesWaitForTheNextOne();
     void theEndStoresWhatWaits();
+    void theEndUnderALockKeepsEverything_data();
     void theEndUnderALockKeepsEverything();
     void recordedAfterTheEndBeganIsKept();
     void theNextStartStoresWhatWasPending();
@@ -163,16 +164,30 @@ void HistoryWriterTest::theEndStoresWhatWaits()
 
 // Another program holds the file for longer than the end may take: the end
 // keeps its bound, far below the busy timeout, and every exercise is either
-// stored or waits in a private pending file beside the history.
+// stored or waits in a private pending file beside the history. The end uses
+// its time: the other copy may let go meanwhile.
+void HistoryWriterTest::theEndUnderALockKeepsEverything_data()
+{
+    QTest::addColumn<int>("endBoundMs");  // -1: the program's own
+    QTest::addColumn<int>("atLeastMs");
+    QTest::addColumn<int>("belowMs");
+    QTest::newRow("a bound of 0.3 s") << 300 << 250 << 2500;
+    // The watchdog of the end signals gives the whole end 5 s, the top ten's included.
+    QTest::newRow("the program's bound of 1.5 s") << -1 << 1300 << 3500;
+}
+
 void HistoryWriterTest::theEndUnderALockKeepsEverything()
 {
+    QFETCH(int, endBoundMs);
+    QFETCH(int, atLeastMs);
+    QFETCH(int, belowMs);
     QTemporaryDir tmp;
     const QString file = tmp.filePath("kwolte.sqlite");
     LockHolder other(file);
     QVERIFY(other.held());
     QElapsedTimer ended;
     {
-        HistoryWriter writer(file, 20000, 300);
+        HistoryWriter writer(file, 20000, endBoundMs < 0 ? HistoryWriter::EndBoundMs : endBoundMs);
         for (int i = 1; i <= 5; ++i)
             writer.record(exercise(i));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("bij het afsluiten niet te gebruiken; 5 oefening\\(en\\) "
@@ -180,8 +195,8 @@ void HistoryWriterTest::theEndUnderALockKeepsEverything()
                                                               "volgende start bewaard"));
         ended.start();
     }
-    // The watchdog of the end signals gives the whole end 5 s.
-    QVERIFY2(ended.elapsed() < 5000, qPrintable(QString::number(ended.elapsed())));
+    const qint64 took = ended.elapsed();
+    QVERIFY2(took >= atLeastMs && took < belowMs, qPrintable(QStringLiteral("%1 ms").arg(took)));
     const QStringList pending = PendingExercises::find(file);
     QCOMPARE(pending.size(), 1);
     QCOMPARE(modeOf(pending.first()), 0600);

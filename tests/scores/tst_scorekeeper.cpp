@@ -71,6 +71,8 @@ class ScoreKeeperTest : public QObject {
     void unchangedScoreStillSaves();
     void busyLockKeepsChecksWaiting();
     void finishSavesWaitingCheck();
+    void lockWaitsKeepTheirBounds_data();
+    void lockWaitsKeepTheirBounds();
     void unusableLockFile_data();
     void unusableLockFile();
     void rewriteKeepsTheNames_data();
@@ -312,6 +314,49 @@ void ScoreKeeperTest::finishSavesWaitingCheck()
     QVERIFY(keeper.finish());
     QCOMPARE(readFile(program.file()), fileOf("Ann:3:1"));
     QVERIFY(keeper.finish());  // nothing left to do
+}
+
+// How long each step waits for another copy's lock. A check waits briefly
+// (another copy's save takes milliseconds, and the game must not stall); the
+// end and the emptying of the top ten wait longer, as the last chance and on
+// a parent's request.
+void ScoreKeeperTest::lockWaitsKeepTheirBounds_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("atLeastMs");
+    QTest::addColumn<int>("belowMs");
+    QTest::newRow("a check: 0.25 s") << "check" << 200 << 1500;
+    QTest::newRow("the end: 2 s") << "finish" << 1800 << 5000;
+    QTest::newRow("emptying the top ten: 2 s") << "empty" << 1800 << 5000;
+}
+
+void ScoreKeeperTest::lockWaitsKeepTheirBounds()
+{
+    QFETCH(QString, step);
+    QFETCH(int, atLeastMs);
+    QFETCH(int, belowMs);
+    Program program;
+    QVERIFY(writeFile(program.file(), fileOf(Before)));
+    ScoreKeeper keeper(program.store);
+    keeper.startSeries();
+    const FileLock other(program.store.lockFile(), 0);
+    QCOMPARE(other.state(), FileLock::State::Held);
+    if (step != "check")
+        keeper.queue(QStringLiteral("Ann"), 3, 1);
+    QElapsedTimer waited;
+    waited.start();
+    if (step == "check") {
+        keeper.recordCheck(QStringLiteral("Ann"), 3, 1);
+        QCOMPARE(keeper.waiting(), 1);
+    } else if (step == "finish") {
+        QVERIFY(keeper.finish());
+        QCOMPARE(PendingChecks::find(program.store.activeFile()).size(), std::size_t(1));
+    } else {
+        QCOMPARE(ScoreKeeper::empty(program.store), ScoreKeeper::Emptied::Busy);
+    }
+    const qint64 took = waited.elapsed();
+    QVERIFY2(took >= atLeastMs && took < belowMs, qPrintable(QStringLiteral("%1 ms").arg(took)));
+    QCOMPARE(readFile(program.file()), fileOf(Before));
 }
 
 // Whatever stands in the lock file's place, the check is saved as if the copy

@@ -102,6 +102,7 @@ class ScoreWorkerTest : public QObject {
   private Q_SLOTS:
     void aHeldLockNeverHoldsUpTheCaller();
     void aCheckThatWaitedLandsWhenTheLockIsFree();
+    void aCheckWaitsBrieflyForTheLock();
     void linesComeBackInOrderOnTheCallersThread();
 };
 
@@ -129,7 +130,10 @@ void ScoreWorkerTest::aHeldLockNeverHoldsUpTheCaller()
         QElapsedTimer end;
         end.start();
         QVERIFY(worker.finish());
-        QVERIFY2(end.elapsed() < ScoreWorker::FinishWaitMs + 500, qPrintable(QString::number(end.elapsed())));
+        // The end waits out its 1.5 s for the other program, less what writing
+        // the pending file keeps back, and no longer.
+        const qint64 took = end.elapsed();
+        QVERIFY2(took >= 1000 && took < 2000, qPrintable(QStringLiteral("%1 ms").arg(took)));
         QCOMPARE(readFile(program.file()), fileOf(Before));
         QCOMPARE(program.pending().size(), 1);
         QCOMPARE(said.size(), 1);
@@ -167,6 +171,27 @@ void ScoreWorkerTest::aCheckThatWaitedLandsWhenTheLockIsFree()
     QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 10000);
     QVERIFY2(shown.at(0).startsWith(QStringLiteral("1. Ann")), qPrintable(shown.at(0)));
     QCOMPARE(readFile(program.file()), fileOf({"Ann:30:1", "X:20:1", "Y:15:2", "Z:9:1", "W:6:2"}));
+}
+
+// On the worker a check waits a quarter of a second for another program's
+// lock, then waits for the next try: long enough for another copy's save,
+// short enough that the checks behind it and the end are not held up.
+void ScoreWorkerTest::aCheckWaitsBrieflyForTheLock()
+{
+    Program program;
+    QVERIFY(writeFile(program.file(), fileOf(Before)));
+    OtherHolder other(program.store.lockFile());
+    QVERIFY(other.holds());
+    ScoreWorker worker(program.store, this, {}, ScoreKeeper::LockWaitMs, [](const QString&) {});
+    worker.waitUntilTried();  // nothing kept from before: no wait
+    worker.startSeries();
+    QElapsedTimer tried;
+    tried.start();
+    worker.recordCheck(QStringLiteral("Ann"), 30, 1);
+    worker.waitUntilTried();
+    const qint64 took = tried.elapsed();
+    QVERIFY2(took >= 200 && took < 1500, qPrintable(QStringLiteral("%1 ms").arg(took)));
+    QCOMPARE(readFile(program.file()), fileOf(Before));
 }
 
 // Checks go in in the order they came; the lines are handed over on the

@@ -87,20 +87,28 @@ void TestEndSignals::end()
     QCOMPARE(nextLine(probe), QByteArray("ready\n"));
     const auto pid = pid_t(probe.processId());
 
+    // The watchdog counts from the first signal.
+    QElapsedTimer sinceSignal;
+    const auto send = [&](int s) {
+        if (!sinceSignal.isValid())
+            sinceSignal.start();
+        return ::kill(pid, s);
+    };
     if (endsItself)
         probe.write("end\n");
     for (int s : running)
-        QCOMPARE(::kill(pid, s), 0);
+        QCOMPARE(send(s), 0);
     if (hang != Hang::Running) {
         QCOMPARE(nextLine(probe), QByteArray("teardown\n"));
         for (int s : teardownSignals)
-            QCOMPARE(::kill(pid, s), 0);
+            QCOMPARE(send(s), 0);
         if (hang == Hang::Nowhere)
             probe.write("\n"); // the teardown is done
     }
 
     // However long the machine takes: only the watchdog's own time decides.
     QVERIFY2(probe.waitForFinished(120000), "the probe did not end");
+    const qint64 took = sinceSignal.isValid() ? sinceSignal.elapsed() : 0;
     QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
     QCOMPARE(probe.exitCode(), status);
     const QByteArray err = probe.readAllStandardError();
@@ -108,6 +116,8 @@ void TestEndSignals::end()
         QVERIFY2(err.startsWith("kwolte: na SIG") && err.contains("niet binnen 1 s netjes gestopt") &&
                      err.endsWith('\n') && err.count('\n') == 1,
                  err.constData());
+        // Forced at the end of its grace: not before, and not long after.
+        QVERIFY2(took >= graceMs - 50 && took < graceMs + 4000, qPrintable(QStringLiteral("%1 ms").arg(took)));
     } else {
         QVERIFY2(err.isEmpty(), err.constData());
     }

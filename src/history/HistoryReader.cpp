@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QSqlError>
 
 #include <algorithm>
@@ -17,8 +18,10 @@ const QString Columns = QStringLiteral(
     "series_id, exercise_no, child, played_at, kind, cells, time_limit, symbol, true_count, answer, is_right,"
     " points, took_ms");
 // The same, in the order of the export's columns.
+// The name without the spaces around it: older histories hold "Anna " beside
+// "Anna", one child (trim() is the same on SQLite and PostgreSQL).
 const QString CsvColumns = QStringLiteral(
-    "child, played_at, series_id, exercise_no, kind, cells, time_limit, symbol, true_count, answer, is_right,"
+    "trim(child), played_at, series_id, exercise_no, kind, cells, time_limit, symbol, true_count, answer, is_right,"
     " points, took_ms");
 constexpr int FieldCount = 13;
 // How many rows are read between two looks at whether to stop.
@@ -36,6 +39,17 @@ QString describe(const QSqlError& error)
 }
 
 } // namespace
+
+QString HistoryReader::nameOf(const QString& spelling)
+{
+    // What SQL's trim() takes off: spaces.
+    qsizetype from = 0, to = spelling.size();
+    while (from < to && spelling.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && spelling.at(to - 1) == QLatin1Char(' '))
+        --to;
+    return spelling.mid(from, to - from);
+}
 
 QDateTime HistoryReader::timeFromText(const QString& text)
 {
@@ -142,19 +156,28 @@ HistoryReader::Read<QList<HistoryReader::Child>> HistoryReader::children()
                                                  " SELECT name FROM names WHERE name IS NOT NULL"));
         !p.isNone())
         return {found, p};
+    QStringList spellings;
     while (q.next())
-        found.append({q.value(0).toString(), QDateTime()});
+        spellings << q.value(0).toString();
     if (failedWhileReading(q))
         return {{}, failure(q)};
-    for (Child& child : found) {
+    // "Anna " and "Anna" are one child: the spellings of a name meet under
+    // the name without its spaces, which played last of them.
+    QMap<QString, QDateTime> byName;
+    for (const QString& spelling : spellings) {
         if (HistoryProblem p = run(q, QStringLiteral("SELECT MAX(played_at) FROM exercise WHERE child = ?"),
-                                   {child.name});
+                                   {spelling});
             !p.isNone())
             return {{}, p};
         if (!q.next())
             return {{}, failure(q)};
-        child.lastPlayed = timeFromText(q.value(0).toString());
+        const QDateTime played = timeFromText(q.value(0).toString());
+        QDateTime& latest = byName[nameOf(spelling)];
+        if (latest.isNull() || played > latest)
+            latest = played;
     }
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+        found.append({it.key(), it.value()});
     return found;
 }
 
@@ -166,7 +189,7 @@ HistoryReader::Read<ChildSummary> HistoryReader::summary(const QString& child, c
     QSqlQuery q;
     if (HistoryProblem p =
             run(q, QStringLiteral("SELECT series_id, played_at, kind, cells, points, true_count, is_right, answer,"
-                                  " took_ms FROM exercise WHERE child = ? ORDER BY played_at"),
+                                  " took_ms, time_limit FROM exercise WHERE trim(child) = ? ORDER BY played_at"),
                 {child});
         !p.isNone())
         return {s, p};
@@ -181,20 +204,33 @@ HistoryReader::Read<ChildSummary> HistoryReader::summary(const QString& child, c
         auto found = seriesAt.constFind(id);
         if (found == seriesAt.constEnd()) {
             found = seriesAt.insert(id, s.series.size());
-            s.series.append({id, timeFromText(q.value(1).toString()), symbols, q.value(3).toInt(), 0, 0});
+            SeriesPoints added;
+            added.series = id;
+            added.startedAt = timeFromText(q.value(1).toString());
+            added.symbols = symbols;
+            added.cells = q.value(3).toInt();
+            added.timeLimit = q.value(9).toInt();
+            s.series.append(added);
         }
         SeriesPoints& series = s.series[*found];
         series.points += q.value(4).toInt();
         ++series.exercises;
+        const bool right = q.value(6).toInt() != 0;
+        series.right += right ? 1 : 0;
+        RightRate& ofSeries = series.rates[symbols == Symbols::Letters][ChildSummary::groupOf(q.value(5).toInt())];
+        ++ofSeries.asked;
+        ofSeries.right += right ? 1 : 0;
         // The kind may change within a series (the settings panel stays
         // usable); such a series counts as digits.
         if (symbols == Symbols::Digits)
             series.symbols = Symbols::Digits;
         RightRate& rate = s.rates[symbols == Symbols::Letters][ChildSummary::groupOf(q.value(5).toInt())];
         ++rate.asked;
-        rate.right += q.value(6).toInt() != 0 ? 1 : 0;
-        if (!q.isNull(7))
+        rate.right += right ? 1 : 0;
+        if (!q.isNull(7)) {
             answeredMs.append(q.value(8).toInt());
+            series.answeredMs.append(q.value(8).toInt());
+        }
         ++s.exercises;
     }
     if (failedWhileReading(q))
@@ -205,7 +241,7 @@ HistoryReader::Read<ChildSummary> HistoryReader::summary(const QString& child, c
     if (s.series.isEmpty())
         return s;
     if (HistoryProblem p = run(q, QStringLiteral("SELECT ") + Columns +
-                                      QStringLiteral(" FROM exercise WHERE child = ? AND series_id = ?"
+                                      QStringLiteral(" FROM exercise WHERE trim(child) = ? AND series_id = ?"
                                                      " ORDER BY exercise_no"),
                                {child, s.series.last().series});
         !p.isNone())
@@ -224,7 +260,7 @@ HistoryReader::Read<QList<ExerciseRecord>> HistoryReader::exercises(const QStrin
         return {found, p};
     QSqlQuery q;
     const QString sql = QStringLiteral("SELECT ") + Columns + QStringLiteral(" FROM exercise") +
-                        (child.isEmpty() ? QString() : QStringLiteral(" WHERE child = ?")) +
+                        (child.isEmpty() ? QString() : QStringLiteral(" WHERE trim(child) = ?")) +
                         QStringLiteral(" ORDER BY child, played_at, series_id, exercise_no");
     if (HistoryProblem p = run(q, sql, child.isEmpty() ? QVariantList() : QVariantList{child}); !p.isNone())
         return {found, p};
@@ -239,7 +275,7 @@ HistoryProblem HistoryReader::eachRow(const QString& child, const EachRow& each)
 {
     if (HistoryProblem p = ready(); !p.isNone())
         return p;
-    const QString where = child.isEmpty() ? QString() : QStringLiteral(" WHERE child = ?");
+    const QString where = child.isEmpty() ? QString() : QStringLiteral(" WHERE trim(child) = ?");
     const QVariantList values = child.isEmpty() ? QVariantList() : QVariantList{child};
     QSqlQuery q;
     if (HistoryProblem p = run(q, QStringLiteral("SELECT COUNT(*) FROM exercise") + where, values); !p.isNone())

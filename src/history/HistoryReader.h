@@ -57,7 +57,9 @@ public:
 
     explicit HistoryReader(HistoryDatabase& db) : m_db(db) {}
 
-    // Every child with an exercise, by name.
+    // Every child with an exercise, by name; the spellings of a name with
+    // spaces around it ("Anna ", older histories) are the one child "Anna".
+    // The reads below take that name and find every spelling.
     Read<QList<Child>> children();
     // Asked now and then while the rows are read; true stops the read (the
     // answer is then partial, without a problem).
@@ -84,6 +86,8 @@ public:
     static QList<DamagedCopy> damagedBeside(const QString& historyFile);
 
     static QDateTime timeFromText(const QString& text);
+    // A child's name as the history groups it: without the spaces around it.
+    static QString nameOf(const QString& spelling);
 
 private:
     // Opens the history and checks that its table has every column read here.

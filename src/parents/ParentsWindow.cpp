@@ -398,6 +398,7 @@ void ParentsWindow::showSummary(const QString& child, const ChildSummary& summar
     for (QWidget* w : std::initializer_list<QWidget*>{m_points, m_rates, m_last})
         w->setEnabled(true);
 
+    m_shownChild.clear();
     if (child.isEmpty()) {
         m_facts->setText(m_damagedText.isEmpty() ? QStringLiteral("Nog geen oefeningen bewaard.")
                                                  : QStringLiteral("Nog geen oefeningen bewaard sinds de beschadigde "
@@ -405,6 +406,9 @@ void ParentsWindow::showSummary(const QString& child, const ChildSummary& summar
         return;
     }
     const qsizetype series = summary.series.size();
+    m_shownChild = child;
+    m_shownSeries = int(series);
+    m_shownExercises = summary.exercises;
     QString facts = QStringLiteral("%1 %2, %3 %4.")
                         .arg(series)
                         .arg(series == 1 ? QStringLiteral("reeks") : QStringLiteral("reeksen"))
@@ -504,11 +508,21 @@ void ParentsWindow::removeChild()
     const QString child = chosenChild();
     if (child.isEmpty() || m_removeTicket >= 0 || m_exportTicket >= 0)
         return;
+    // What will be gone, counted when the child's summary is the one shown.
+    const QString what = m_shownChild == child
+                             ? QStringLiteral("%1 %2 met samen %3 %4")
+                                   .arg(m_shownSeries)
+                                   .arg(m_shownSeries == 1 ? QStringLiteral("reeks") : QStringLiteral("reeksen"))
+                                   .arg(m_shownExercises)
+                                   .arg(m_shownExercises == 1 ? QStringLiteral("oefening")
+                                                              : QStringLiteral("oefeningen"))
+                             : QStringLiteral("alle reeksen en oefeningen");
     const BoxAnswer answer = m_dialogs.message(
-        this, QStringLiteral("Alles wat %1 speelde, wissen?\n\nDit kan niet ongedaan gemaakt worden. De top 10 blijft "
+        this, QStringLiteral("Alles wat %1 speelde, wissen?\n\nWeg zijn dan: %2 van %1, uit de speelgeschiedenis, de "
+                             "grafieken en elke latere export. Dit kan niet ongedaan gemaakt worden. De top 10 blijft "
                              "zoals hij is.")
-                  .arg(child),
-        QStringLiteral("Geschiedenis wissen"), BoxIcon::Information, BoxButtons::YesNo);
+                  .arg(child, what),
+        QStringLiteral("Geschiedenis wissen"), BoxIcon::Exclamation, BoxButtons::YesNoDefaultNo);
     if (answer != BoxAnswer::Yes)
         return;
     m_removeTicket = ++m_lastTicket;
@@ -540,8 +554,10 @@ void ParentsWindow::removeEnded(int ticket, const RemoveAnswer& answer)
 void ParentsWindow::emptyTopTen()
 {
     const BoxAnswer answer =
-        m_dialogs.message(this, QStringLiteral("De top 10 leegmaken?\n\nAlle namen en scores verdwijnen uit de lijst."),
-                          QStringLiteral("Top 10 leegmaken"), BoxIcon::Information, BoxButtons::YesNo);
+        m_dialogs.message(this, QStringLiteral("De top 10 leegmaken?\n\nAlle tien namen en hun scores verdwijnen uit de "
+                                               "lijst, voor alle kinderen. Dit kan niet ongedaan gemaakt worden. De "
+                                               "speelgeschiedenis blijft zoals ze is."),
+                          QStringLiteral("Top 10 leegmaken"), BoxIcon::Exclamation, BoxButtons::YesNoDefaultNo);
     if (answer != BoxAnswer::Yes)
         return;
     switch (ScoreKeeper::empty(m_topTen)) {

@@ -112,6 +112,9 @@ private:
     QString m_damagedText;  // what the window says of damaged histories kept aside
     QString m_readProblem;  // why the history could not be read, if it could not
     bool m_anyChild = false;
+    QString m_shownChild;  // whose summary is shown, and its counts
+    int m_shownSeries = 0;
+    int m_shownExercises = 0;
 };
 
 } // namespace kwolte

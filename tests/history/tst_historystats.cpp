@@ -36,6 +36,7 @@ private Q_SLOTS:
     void readerSaysWhatFailed_data();
     void readerSaysWhatFailed();
     void damagedCopiesBeside();
+    void spacesAroundANameAreOneChild();
 
 private:
     QTemporaryDir m_tmp;
@@ -379,6 +380,60 @@ void HistoryStatsTest::damagedCopiesBeside()
     }
     names.sort();
     QCOMPARE(names, QStringList({"kwolte.sqlite.damaged-2026-03-04", "kwolte.sqlite.damaged-2026-03-05-2"}));
+}
+
+// Older histories hold "Anna " beside "Anna" (the name as typed): one child,
+// read, exported and removed as one.
+void HistoryStatsTest::spacesAroundANameAreOneChild()
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("kwolte.sqlite");
+    QList<ExerciseRecord> all = HistoryFixture::threeChildren();
+    for (const ExerciseRecord& e : HistoryFixture::threeChildren()) {
+        if (e.series != QStringLiteral("anna-08"))
+            continue;
+        ExerciseRecord later = e;
+        later.child = QStringLiteral("Anna ");
+        later.series = QStringLiteral("anna-09");
+        later.playedAt = e.playedAt.addDays(3);  // Sunday 1 February, after Chloe
+        all.append(later);
+        ExerciseRecord spaced = e;
+        spaced.child = QStringLiteral("  Bram");
+        spaced.series = QStringLiteral("bram-05");
+        spaced.playedAt = e.playedAt.addDays(-20);
+        all.append(spaced);
+    }
+    QVERIFY(HistoryFixture::write(file, all));
+    HistoryDatabase db(file);
+
+    const QList<HistoryReader::Child> found = HistoryReader(db).children();
+    QStringList names;
+    for (const HistoryReader::Child& c : found)
+        names << c.name;
+    QCOMPARE(names, QStringList({"Anna", "Bram", "Chlo\u00eb"}));
+    QCOMPARE(found.at(0).lastPlayed, QDateTime(QDate(2026, 2, 1), QTime(15, 10), Qt::UTC));
+    QCOMPARE(found.at(1).lastPlayed, QDateTime(QDate(2026, 1, 28), QTime(15, 6), Qt::UTC));
+
+    const ChildSummary anna = HistoryReader(db).summary("Anna");
+    QCOMPARE(anna.series.size(), 9);
+    QCOMPARE(anna.exercises, 90);
+    QCOMPARE(anna.lastSeries.size(), 10);
+    QCOMPARE(anna.lastSeries.first().series, QStringLiteral("anna-09"));
+    QCOMPARE(HistoryReader(db).summary("Bram").series.size(), 5);
+    QCOMPARE(HistoryReader(db).exercises("Anna").size(), 90);
+
+    QStringList exported;
+    QVERIFY(HistoryReader(db).eachRow("Anna", [&](const QVariantList& fields, qint64, qint64) {
+        exported << HistoryCsv::row(fields).section(';', 0, 0);
+        return true;
+    }).isNone());
+    QCOMPARE(exported.size(), 90);
+    QCOMPARE(exported.count("Anna"), 90);
+
+    QVERIFY(db.removeChild("Anna"));
+    QVERIFY(db.removeChild("Bram"));
+    QCOMPARE(HistoryReader(db).children().size(), 1);
+    QCOMPARE(HistoryReader(db).exercises().size(), 115);
 }
 
 QTEST_GUILESS_MAIN(HistoryStatsTest)

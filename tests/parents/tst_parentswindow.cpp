@@ -31,6 +31,9 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChartView>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
@@ -238,6 +241,9 @@ private Q_SLOTS:
     void removeWhileAnotherProgramHoldsTheHistory();
     void damagedHistoryIsSaid();
     void unexpectedTablesAreSaid();
+    void spacesAroundANameAreOneChild();
+    void plainWordsForAParent();
+    void voiceChoiceGreyWithoutSounds();
 
 private:
     QTemporaryDir m_long;
@@ -411,8 +417,13 @@ void ParentsWindowTest::removeAsksFirst()
     QVERIFY(rig.click("removeChild"));
     QCOMPARE(rig.dialogs.boxes().size(), 1);
     QCOMPARE(rig.dialogs.boxes().first().title, QStringLiteral("Geschiedenis wissen"));
-    QCOMPARE(rig.dialogs.boxes().first().buttons, BoxButtons::YesNo);
-    QVERIFY(rig.dialogs.boxes().first().text.startsWith("Alles wat Anna speelde, wissen?"));
+    // A reflex Enter keeps the history: "Nee" is the default, with a warning.
+    QCOMPARE(rig.dialogs.boxes().first().buttons, BoxButtons::YesNoDefaultNo);
+    QCOMPARE(rig.dialogs.boxes().first().icon, BoxIcon::Exclamation);
+    QCOMPARE(rig.dialogs.boxes().first().text,
+             QStringLiteral("Alles wat Anna speelde, wissen?\n\nWeg zijn dan: 8 reeksen met samen 80 oefeningen van "
+                            "Anna, uit de speelgeschiedenis, de grafieken en elke latere export. Dit kan niet ongedaan "
+                            "gemaakt worden. De top 10 blijft zoals hij is."));
 
     // As another program finds the file.
     HistoryDatabase after(rig.historyFile);
@@ -449,6 +460,9 @@ void ParentsWindowTest::emptyTopTenAsksFirst()
     rig.dialogs.answerNext(yes ? BoxAnswer::Yes : BoxAnswer::No);
     QVERIFY(rig.click("emptyTopTen"));
     QCOMPARE(rig.dialogs.titles(), QStringList({"Top 10 leegmaken"}));
+    QCOMPARE(rig.dialogs.boxes().first().buttons, BoxButtons::YesNoDefaultNo);
+    QCOMPARE(rig.dialogs.boxes().first().icon, BoxIcon::Exclamation);
+    QVERIFY(rig.dialogs.boxes().first().text.contains("Alle tien namen en hun scores verdwijnen"));
     QByteArray empty;
     for (int i = 0; i < 10; ++i)
         empty += "\"\",0,0\r\n";
@@ -563,7 +577,7 @@ void ParentsWindowTest::usableByKeyboardWithNames()
                              "startLetters", "startSounds", "startMusic", "startVoice", "startPadAuto",
                              "startPadOn", "startPadOff", "startDefaults"})
         QVERIFY2(!rig.get(name)->accessibleName().isEmpty(), name);
-    QCOMPARE(rig.get("startUntimed")->accessibleName(), QStringLiteral("tegen de tijd ? neen"));
+    QCOMPARE(rig.get("startUntimed")->accessibleName(), QStringLiteral("Tijdslimiet per oefening nee, zonder tijdslimiet"));
 
     QTest::keyClick(rig.window.get(), Qt::Key_J, Qt::AltModifier);
     QCOMPARE(rig.get<QTabWidget>("tabs")->currentIndex(), 1);
@@ -825,6 +839,87 @@ void ParentsWindowTest::unexpectedTablesAreSaid()
     QVERIFY(!rig.get("exportAll")->isEnabled());
     QVERIFY(!rig.get("exportChild")->isEnabled());
     QCOMPARE(bytesOf(rig.historyFile), before);
+}
+
+// "Anna " (typed with a space, in an older history) is Anna: one name in the
+// list, her series together, and removing her removes both spellings.
+void ParentsWindowTest::spacesAroundANameAreOneChild()
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("spaced.sqlite");
+    QList<ExerciseRecord> all = HistoryFixture::threeChildren();
+    for (ExerciseRecord e : HistoryFixture::threeChildren()) {
+        if (e.series == QStringLiteral("anna-08")) {
+            e.child = QStringLiteral("Anna ");
+            e.series = QStringLiteral("anna-09");
+            e.playedAt = e.playedAt.addDays(3);  // the last played of all
+            all.append(e);
+        }
+    }
+    QVERIFY(HistoryFixture::write(file, all));
+    Rig rig(true, file);
+    auto* list = rig.get<QListWidget>("children");
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(rig.window->chosenChild(), QStringLiteral("Anna"));
+    QCOMPARE(rig.get<QLabel>("childFacts")->text().section('\n', 0, 0), QStringLiteral("9 reeksen, 90 oefeningen."));
+
+    rig.dialogs.answerNext(BoxAnswer::Yes);
+    QVERIFY(rig.click("removeChild"));
+    HistoryDatabase after(rig.historyFile);
+    QStringList names;
+    for (const HistoryReader::Child& c : HistoryReader(after).children())
+        names << c.name;
+    QCOMPARE(names, QStringList({"Bram", "Chlo\u00eb"}));
+    QCOMPARE(list->count(), 2);
+}
+
+// Every word the window shows reads as plain Dutch to an adult: no space
+// before a question mark, "nee" (never "neen"), the time limit in seconds.
+void ParentsWindowTest::plainWordsForAParent()
+{
+    Rig rig;
+    QVERIFY(rig.openTab("Bij het starten"));
+    QStringList shown;
+    for (const QGroupBox* box : rig.window->findChildren<QGroupBox*>())
+        shown << box->title();
+    for (const QAbstractButton* b : rig.window->findChildren<QAbstractButton*>())
+        shown << b->text();
+    for (const QLabel* l : rig.window->findChildren<QLabel*>())
+        shown << l->text();
+    auto* tabs = rig.get<QTabWidget>("tabs");
+    for (int i = 0; i < tabs->count(); ++i)
+        shown << tabs->tabText(i);
+    for (const QString& text : shown) {
+        QVERIFY2(!text.contains(" ?"), qPrintable(text));
+        QVERIFY2(!text.contains(QRegularExpression("\\bneen\\b")), qPrintable(text));
+        QVERIFY2(!text.contains("kwolte", Qt::CaseInsensitive) || text.contains("kwolte.conf")
+                     || text.startsWith("Kwolte - "),
+                 qPrintable(text));
+    }
+    QCOMPARE(rig.get<QAbstractButton>("startTimed")->text(), QStringLiteral("ja: 7 seconden bij 25 vakjes, 15 bij 50"));
+    QCOMPARE(rig.get<QAbstractButton>("startUntimed")->text(), QStringLiteral("nee, zonder tijdslimiet"));
+}
+
+// Without sounds the game says nothing: the voice choice is greyed, with the
+// reason beside it, and kept for when the sounds come back on.
+void ParentsWindowTest::voiceChoiceGreyWithoutSounds()
+{
+    Rig rig;
+    QVERIFY(rig.openTab("Bij het starten"));
+    auto* voice = rig.get<QCheckBox>("startVoice");
+    auto* why = rig.get<QLabel>("startVoiceWhy");
+    QVERIFY(voice->isEnabled());
+    QVERIFY(!why->isVisible());
+    QVERIFY(rig.click("startSounds"));
+    QVERIFY(!voice->isEnabled());
+    QVERIFY(voice->isChecked());
+    QVERIFY(why->isVisible());
+    QCOMPARE(why->text(), QStringLiteral("Voorlezen kan alleen met de geluiden aan."));
+    QCOMPARE(voice->accessibleDescription(), why->text());
+    QVERIFY(StartSettings::read(rig.settingsFile).voice);
+    QVERIFY(rig.click("startSounds"));
+    QVERIFY(voice->isEnabled());
+    QVERIFY(!why->isVisible());
 }
 
 QTEST_MAIN(ParentsWindowTest)

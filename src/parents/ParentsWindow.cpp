@@ -164,7 +164,7 @@ ParentsWindow::ParentsWindow(const QString& historyFile, const ScoreStore& topTe
     lastColumn->addWidget(m_lastCaption);
     lastColumn->addWidget(m_last, 1);
     m_start = new StartSettingsPage(settingsFile, m_tabs);
-    m_tabs->addTab(m_points, QStringLiteral("&Punten per reeks"));
+    m_tabs->addTab(m_points, QStringLiteral("Juist per &reeks"));
     m_tabs->addTab(m_rates, QStringLiteral("&Juist per aantal"));
     m_tabs->addTab(lastPage, QStringLiteral("&Laatste reeks"));
     m_tabs->addTab(m_start, QStringLiteral("&Bij het starten"));

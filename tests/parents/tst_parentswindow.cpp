@@ -17,6 +17,7 @@
 #include "MediaPlayer.h"
 #include "ParentsWindow.h"
 #include "PointsChart.h"
+#include "RightRateChart.h"
 #include "Program.h"
 #include "RandomSource.h"
 #include "RecordingDialogs.h"
@@ -30,7 +31,12 @@
 #include <QAccessible>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChartView>
+#include <QGraphicsSimpleTextItem>
+#include <QToolTip>
+#include <QValueAxis>
+#include <QBarCategoryAxis>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QRadioButton>
@@ -216,8 +222,10 @@ private Q_SLOTS:
     void initTestCase();
     void opensOnTheChildWhoPlayedLast();
     void pointsOfEverySeries();
+    void oneColourPerKind();
     void barsOfHowOftenRight_data();
     void barsOfHowOftenRight();
+    void barsSayHowFewTheyRestOn();
     void medianAndLastSeries();
     void exportOneChild();
     void exportEveryone();
@@ -270,34 +278,71 @@ void ParentsWindowTest::opensOnTheChildWhoPlayedLast()
     QCOMPARE(rig.window->focusWidget(), list);
 }
 
-// One line per kind and grid size, a point per series at its start.
+// How many of each series' exercises were right, a point per series in the
+// order played, a line per kind (symbols, grid, time limit) in a colour that
+// is the same for every child; a series left half-way is counted, not drawn.
 void ParentsWindowTest::pointsOfEverySeries()
 {
     Rig rig;
     QVERIFY(rig.choose("Anna"));
+    auto* view = rig.get<PointsChart>("pointsChart");
     QList<QLineSeries*> lines = rig.lines();
     QCOMPARE(lines.size(), 1);
-    QCOMPARE(lines.first()->name(), QStringLiteral("cijfers, 25 vakjes"));
-    const QList<QPointF> anna = {{double(at(5, 15, 0)), 6},   {double(at(8, 15, 1)), 8},
-                                 {double(at(12, 15, 2)), 10}, {double(at(15, 15, 3)), 12},
-                                 {double(at(19, 15, 4)), 12}, {double(at(22, 15, 5)), 14},
-                                 {double(at(26, 15, 6)), 16}, {double(at(29, 15, 7)), 16}};
-    QCOMPARE(pointsOf(lines.first()), anna);
+    QCOMPARE(lines.first()->name(), QStringLiteral("cijfers, 25 vakjes, 7 s"));
+    // Anna's series k is right up to 3 + k: 6/10 timed is 12 points, drawn as 6.
+    QCOMPARE(pointsOf(lines.first()), QList<QPointF>({{1, 3}, {2, 4}, {3, 5}, {4, 6}, {5, 6}, {6, 7}, {7, 8}, {8, 8}}));
+    QVERIFY(view->chart()->title().isEmpty());
+    auto* right = qobject_cast<QValueAxis*>(view->chart()->axes(Qt::Vertical).first());
+    QCOMPARE(right->min(), 0.0);
+    QCOMPARE(right->max(), 10.0);
+    auto* days = qobject_cast<QCategoryAxis*>(view->chart()->axes(Qt::Horizontal).first());
+    QCOMPARE(days->min(), 0.5);
+    QCOMPARE(days->max(), 8.5);
+    QCOMPARE(days->categoriesLabels().first(), QStringLiteral("5 januari"));
+    QCOMPARE(days->endValue("5 januari"), 1.0);
+    QCOMPARE(days->endValue("29 januari"), 8.0);
 
     QVERIFY(rig.choose("Chlo\u00eb"));
     lines = rig.lines();
     QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines.at(0)->name(), QStringLiteral("cijfers, 25 vakjes"));
-    QCOMPARE(lines.at(1)->name(), QStringLiteral("letters, 25 vakjes"));
-    QList<qreal> digits, letters;
-    for (const QPointF& p : pointsOf(lines.at(0)))
-        digits << p.y();
-    for (const QPointF& p : pointsOf(lines.at(1)))
-        letters << p.y();
-    QCOMPARE(digits, QList<qreal>({2, 3, 4, 5, 6, 6}));
-    QCOMPARE(letters, QList<qreal>({4, 6, 8, 10, 12, 6}));  // the last series stopped halfway
-    QCOMPARE(pointsOf(lines.at(1)).last().x(), double(at(30, 15, 11)));
-    QVERIFY(rig.get<QChartView>("pointsChart")->accessibleDescription().contains("letters, 25 vakjes: 6 reeksen"));
+    QCOMPARE(lines.at(0)->name(), QStringLiteral("cijfers, 25 vakjes, zonder tijd"));  // played first
+    QCOMPARE(lines.at(1)->name(), QStringLiteral("letters, 25 vakjes, 7 s"));
+    QCOMPARE(pointsOf(lines.at(0)), QList<QPointF>({{1, 2}, {3, 3}, {5, 4}, {7, 5}, {9, 6}, {11, 6}}));
+    QCOMPARE(pointsOf(lines.at(1)), QList<QPointF>({{2, 2}, {4, 3}, {6, 4}, {8, 5}, {10, 6}}));  // not the 12th
+    QCOMPARE(view->chart()->title(), QStringLiteral("1 reeks niet afgemaakt: niet getekend"));
+    QCOMPARE(qobject_cast<QCategoryAxis*>(view->chart()->axes(Qt::Horizontal).first())->max(), 12.5);
+
+    // The tooltip of a point: its date and time, kind and score.
+    Q_EMIT lines.at(1)->hovered(QPointF(2, 2), true);
+    QCOMPARE(QToolTip::text(),
+             QStringLiteral("Reeks 2, woensdag 7 januari 2026 om 16:01\nletters, 25 vakjes, 7 s\n2 van 10 juist (4 punten)"));
+    Q_EMIT lines.at(1)->hovered(QPointF(2, 2), false);
+    QCOMPARE(view->pointText(12),
+             QStringLiteral("Reeks 12, vrijdag 30 januari 2026 om 16:11\nletters, 25 vakjes, 7 s\nniet afgemaakt: 3 van 5 juist"));
+}
+
+// A kind has one colour, whichever child played it; kinds differ.
+void ParentsWindowTest::oneColourPerKind()
+{
+    Rig rig;
+    QMap<QString, QColor> colours;
+    for (const QString child : {"Anna", "Bram", "Chlo\u00eb"}) {
+        QVERIFY(rig.choose(child));
+        for (const QLineSeries* line : rig.lines()) {
+            QVERIFY2(!colours.contains(line->name()) || colours.value(line->name()) == line->color(),
+                     qPrintable(line->name()));
+            colours.insert(line->name(), line->color());
+            QCOMPARE(line->pen().color(), line->color());
+        }
+    }
+    QCOMPARE(colours.size(), 4);
+    QCOMPARE(QSet<QRgb>({colours.value("cijfers, 25 vakjes, 7 s").rgb(), colours.value("letters, 50 vakjes, zonder tijd").rgb(),
+                         colours.value("cijfers, 25 vakjes, zonder tijd").rgb(), colours.value("letters, 25 vakjes, 7 s").rgb()})
+                 .size(),
+             4);
+    SeriesPoints annas;
+    annas.timeLimit = 7;
+    QCOMPARE(colours.value("cijfers, 25 vakjes, 7 s"), PointsChart::kindColour(annas));
 }
 
 void ParentsWindowTest::barsOfHowOftenRight_data()
@@ -305,20 +350,40 @@ void ParentsWindowTest::barsOfHowOftenRight_data()
     QTest::addColumn<QString>("child");
     QTest::addColumn<QList<qreal>>("digits");  // per cent right for 1-3, 4-6, 7-9, 10+
     QTest::addColumn<QList<qreal>>("letters");
+    QTest::addColumn<QStringList>("labels");   // over the bars, digits first; none for a kind not played
+    QTest::addColumn<QStringList>("groups");   // the group names with the trend of each kind played
     QTest::addColumn<QString>("spoken");
-    QTest::newRow("Anna: big counts are the hard part")
-        << "Anna" << QList<qreal>{100, 75, 31, 0} << QList<qreal>{0, 0, 0, 0} << "cijfers 7-9: 5 van 16 juist";
+    const QString up = QStringLiteral("\u2191"), same = QStringLiteral("\u2192");
+    QTest::newRow("Anna: big counts are the hard part, and she gets better at them")
+        << "Anna" << QList<qreal>{100, 75, 31, 0} << QList<qreal>{0, 0, 0, 0}
+        << QStringList{"24 van 24", "18 van 24", "5 van 16", "0 van 16"}
+        << QStringList{"1-3<br>cijfers " + same, "4-6<br>cijfers " + up, "7-9<br>cijfers " + up,
+                       "10 of meer<br>cijfers " + same}
+        << "cijfers 4-6: 18 van 24 juist, 75 %, beter (eerst 6 van 12, daarna 12 van 12)";
     QTest::newRow("Bram: letters only") << "Bram" << QList<qreal>{0, 0, 0, 0} << QList<qreal>{100, 100, 0, 0}
+                                        << QStringList{"12 van 12", "12 van 12", "0 van 8", "0 van 8"}
+                                        << QStringList{"1-3<br>letters " + same, "4-6<br>letters " + same,
+                                                       "7-9<br>letters " + same, "10 of meer<br>letters " + same}
                                         << "cijfers 1-3: geen oefeningen";
     QTest::newRow("Chlo\u00eb: both") << "Chlo\u00eb" << QList<qreal>{94, 50, 0, 0} << QList<qreal>{94, 44, 0, 0}
+                                      << QStringList{"17 van 18", "9 van 18", "0 van 12", "0 van 12",
+                                                     "16 van 17", "7 van 16", "0 van 11", "0 van 11"}
+                                      << QStringList{"1-3<br>cijfers " + up + "<br>letters " + up,
+                                                     "4-6<br>cijfers " + up + "<br>letters " + up,
+                                                     "7-9<br>cijfers " + same + "<br>letters " + same,
+                                                     "10 of meer<br>cijfers " + same + "<br>letters " + same}
                                       << "letters 4-6: 7 van 16 juist";
 }
 
+// Each bar says how many exercises it rests on, above its end and inside the
+// chart (readable at 100 %), and each group whether the child got better.
 void ParentsWindowTest::barsOfHowOftenRight()
 {
     QFETCH(QString, child);
     QFETCH(QList<qreal>, digits);
     QFETCH(QList<qreal>, letters);
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, groups);
     QFETCH(QString, spoken);
     Rig rig;
     QVERIFY(rig.choose(child));
@@ -334,8 +399,56 @@ void ParentsWindowTest::barsOfHowOftenRight()
     }
     QCOMPARE(gotDigits, digits);
     QCOMPARE(gotLetters, letters);
-    QVERIFY2(rig.get<QChartView>("rightRateChart")->accessibleDescription().contains(spoken),
-             qPrintable(rig.get<QChartView>("rightRateChart")->accessibleDescription()));
+    auto* view = rig.get<RightRateChart>("rightRateChart");
+    QVERIFY2(view->accessibleDescription().contains(spoken), qPrintable(view->accessibleDescription()));
+    QCOMPARE(qobject_cast<QBarCategoryAxis*>(view->chart()->axes(Qt::Horizontal).first())->categories(), groups);
+
+    QStringList got;
+    QList<QRectF> places;
+    const QRectF chartArea = view->chart()->mapRectToScene(view->chart()->rect());
+    for (const QGraphicsSimpleTextItem* label : view->barLabels()) {
+        got << label->text().replace('\n', ' ');
+        const QRectF place = label->sceneBoundingRect();
+        QVERIFY2(chartArea.contains(place), qPrintable(label->text()));
+        for (const QRectF& other : places)
+            QVERIFY2(!other.intersects(place), qPrintable(label->text()));
+        places << place;
+    }
+    QCOMPARE(got, labels);
+}
+
+// A group without exercises says so instead of a bar; a group resting on a
+// few exercises says how few.
+void ParentsWindowTest::barsSayHowFewTheyRestOn()
+{
+    QTemporaryDir tmp;
+    QList<ExerciseRecord> few;
+    for (int n = 1; n <= 3; ++n) {
+        ExerciseRecord e;
+        e.child = QStringLiteral("Daan");
+        e.series = QStringLiteral("daan-01");
+        e.number = n;
+        e.playedAt = QDateTime(QDate(2026, 1, 5), QTime(15, 0, n), Qt::UTC);
+        e.symbol = QStringLiteral("3");
+        e.trueCount = n == 3 ? 5 : 2;
+        e.answer = QStringLiteral("2");
+        e.right = n < 3;
+        e.points = e.right ? 1 : 0;
+        few << e;
+    }
+    QVERIFY(HistoryFixture::write(tmp.filePath("few.sqlite"), few));
+    Rig rig(true, tmp.filePath("few.sqlite"));
+    QVERIFY(rig.openTab("Juist per aantal"));
+    QStringList got;
+    for (const QGraphicsSimpleTextItem* label : rig.get<RightRateChart>("rightRateChart")->barLabels())
+        got << label->text().replace('\n', ' ');
+    QCOMPARE(got, QStringList({"2 van 2", "0 van 1", "geen", "geen"}));
+    QCOMPARE(rig.bars().at(0)->at(2), 0.0);
+    // One series: too little to say whether she gets better.
+    QCOMPARE(qobject_cast<QBarCategoryAxis*>(
+                 rig.get<RightRateChart>("rightRateChart")->chart()->axes(Qt::Horizontal).first())->categories(),
+             QStringList({"1-3", "4-6", "7-9", "10 of meer"}));
+    QVERIFY(rig.get<RightRateChart>("rightRateChart")->chart()->title().isEmpty());
 }
 
 void ParentsWindowTest::medianAndLastSeries()
@@ -603,8 +716,11 @@ void ParentsWindowTest::screenReaderSeesTheWindowAndTheTable()
     QCOMPARE(cells->rowCount(), 10);
     QCOMPARE(cells->cellAt(3, 4)->text(QAccessible::Name), QStringLiteral("(geen)"));
     QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(rig.get("pointsChart"));
-    QCOMPARE(chart->text(QAccessible::Name), QStringLiteral("Punten per reeks"));
-    QVERIFY(chart->text(QAccessible::Description).startsWith("cijfers, 25 vakjes: 8 reeksen, laatste 16 punten"));
+    QCOMPARE(chart->text(QAccessible::Name), QStringLiteral("Juist per reeks"));
+    // The dates and the trend, not only the last score.
+    QCOMPARE(chart->text(QAccessible::Description),
+             QStringLiteral("cijfers, 25 vakjes, 7 s: 8 reeksen van 5 januari tot 29 januari, eerst 3 van 10 juist, "
+                            "laatst 8 van 10 juist, beter geworden"));
 }
 
 // The history cannot be opened: the window says so and the rest still works.
@@ -757,7 +873,7 @@ void ParentsWindowTest::lateAnswerForAnotherChildIsIgnored()
     QVERIFY(rig.settle());
     QCOMPARE(rig.window->chosenChild(), QStringLiteral("Bram"));
     QVERIFY(rig.get<QLabel>("childFacts")->text().startsWith(QStringLiteral("%1 reeksen, ").arg(4 * Copies)));
-    QCOMPARE(rig.lines().first()->name(), QStringLiteral("letters, 50 vakjes"));
+    QCOMPARE(rig.lines().first()->name(), QStringLiteral("letters, 50 vakjes, zonder tijd"));
 }
 
 // Another program holds the history's write lock: the removal waits on its

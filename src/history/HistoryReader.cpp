@@ -15,7 +15,7 @@ namespace kwolte {
 namespace {
 
 const QString Columns = QStringLiteral(
-    "series_id, exercise_no, child, played_at, kind, cells, time_limit, symbol, true_count, answer, is_right,"
+    "series_id, exercise_no, trim(child), played_at, kind, cells, time_limit, symbol, true_count, answer, is_right,"
     " points, took_ms");
 // The same, in the order of the export's columns.
 // The name without the spaces around it: older histories hold "Anna " beside
@@ -261,7 +261,7 @@ HistoryReader::Read<QList<ExerciseRecord>> HistoryReader::exercises(const QStrin
     QSqlQuery q;
     const QString sql = QStringLiteral("SELECT ") + Columns + QStringLiteral(" FROM exercise") +
                         (child.isEmpty() ? QString() : QStringLiteral(" WHERE trim(child) = ?")) +
-                        QStringLiteral(" ORDER BY child, played_at, series_id, exercise_no");
+                        QStringLiteral(" ORDER BY trim(child), played_at, series_id, exercise_no");
     if (HistoryProblem p = run(q, sql, child.isEmpty() ? QVariantList() : QVariantList{child}); !p.isNone())
         return {found, p};
     while (q.next())
@@ -284,7 +284,7 @@ HistoryProblem HistoryReader::eachRow(const QString& child, const EachRow& each)
         return failure(q);
     const qint64 total = q.value(0).toLongLong();
     if (HistoryProblem p = run(q, QStringLiteral("SELECT ") + CsvColumns + QStringLiteral(" FROM exercise") + where +
-                                      QStringLiteral(" ORDER BY child, played_at, series_id, exercise_no"),
+                                      QStringLiteral(" ORDER BY trim(child), played_at, series_id, exercise_no"),
                                values);
         !p.isNone())
         return p;

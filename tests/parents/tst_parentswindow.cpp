@@ -50,6 +50,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QProcess>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -230,6 +232,7 @@ private Q_SLOTS:
     void exportOneChild();
     void exportEveryone();
     void exportCancelled();
+    void exportReadAsDatesByASpreadsheet();
     void removeAsksFirst_data();
     void removeAsksFirst();
     void emptyTopTenAsksFirst_data();
@@ -482,10 +485,10 @@ void ParentsWindowTest::exportOneChild()
     QVERIFY(rig.click("exportChild"));
     QCOMPARE(rig.files.asked, QStringList({"Anna exporteren | kwolte-Anna.csv"}));
     const QByteArray csv = bytesOf(rig.files.answer);
-    QVERIFY(csv.startsWith("\xEF\xBB\xBFnaam;tijdstip;reeks;oefening;soort;vakjes;tijdslimiet_s;teken;aantal;antwoord;"
-                           "juist;punten;bedenktijd_ms\r\n"
-                           "Anna;2026-01-05T16:00:00+01:00;anna-01;1;cijfers;25;7;1;2;2;ja;2;2300\r\n"));
-    QVERIFY(csv.endsWith("\r\nAnna;2026-01-29T16:10:00+01:00;anna-08;10;cijfers;25;7;8;4;4;ja;2;3100\r\n"));
+    QVERIFY(csv.startsWith("\xEF\xBB\xBFnaam;tijdstip;utc;reeks;oefening;soort;vakjes;tijdslimiet_s;teken;aantal;"
+                           "antwoord;juist;punten;bedenktijd_ms\r\n"
+                           "Anna;2026-01-05 16:00:00;UTC+01:00;1;1;cijfers;25;7;1;2;2;ja;2;2300\r\n"));
+    QVERIFY(csv.endsWith("\r\nAnna;2026-01-29 16:10:00;UTC+01:00;8;10;cijfers;25;7;8;4;4;ja;2;3100\r\n"));
     QCOMPARE(csv.count("\r\n"), 81);
     QCOMPARE(csv.count('\n'), 81);
     QVERIFY(rig.get<QLabel>("status")->text().startsWith("Bewaard: "));
@@ -502,7 +505,76 @@ void ParentsWindowTest::exportEveryone()
     QCOMPARE(csv.count("\r\nAnna;"), 80);
     QCOMPARE(csv.count("\r\nBram;"), 40);
     QCOMPARE(csv.count("\r\nChlo\xC3\xAB;"), 115);  // UTF-8
-    QVERIFY(csv.contains("\r\nBram;2026-01-07T16:00:00+01:00;bram-01;1;letters;50;0;a;2;2;ja;2;2300\r\n"));
+    QVERIFY(csv.contains("\r\nBram;2026-01-07 16:00:00;UTC+01:00;1;1;letters;50;0;a;2;2;ja;2;2300\r\n"));
+}
+
+// What LibreOffice Calc makes of an export: the cells of the first rows as
+// value type and value, from the flat OpenDocument file it converts it to.
+// Empty when it cannot convert; `why` says what went wrong.
+QList<QStringList> cellsAsCalcReadsThem(const QString& csv, const QString& folder, QString* why)
+{
+    QString office = QStandardPaths::findExecutable("soffice");
+    if (office.isEmpty())
+        office = QStandardPaths::findExecutable("libreoffice");
+    QProcess calc;
+    calc.setProgram(office);
+    // Separator ;, text in ", UTF-8, from line 1, standard column types,
+    // English (USA), quoted fields as text, special numbers (dates) detected.
+    calc.setArguments({"-env:UserInstallation=" + QUrl::fromLocalFile(folder + "/profile").toString(), "--headless",
+                       "--infilter=CSV:59,34,76,1,,1033,false,true", "--convert-to", "fods", "--outdir", folder, csv});
+    calc.start();
+    const bool ended = calc.waitForFinished(120000);
+    if (!ended) {
+        calc.kill();
+        calc.waitForFinished();
+        *why = "LibreOffice did not end within two minutes";
+        return {};
+    }
+    QFile flat(folder + "/" + QFileInfo(csv).completeBaseName() + ".fods");
+    if (calc.exitCode() != 0 || !flat.open(QIODevice::ReadOnly)) {
+        *why = "LibreOffice made no file: " + QString::fromLocal8Bit(calc.readAllStandardError());
+        return {};
+    }
+    QList<QStringList> rows;
+    QXmlStreamReader xml(&flat);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("table-row")) {
+            if (rows.size() == 12)
+                break;
+            rows.append(QStringList());
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("table-cell") && !rows.isEmpty()) {
+            const QXmlStreamAttributes a = xml.attributes();
+            const QString type = a.value("office:value-type").toString();
+            QString value = type == "date" ? a.value("office:date-value").toString()
+                            : type == "float" ? a.value("office:value").toString()
+                                              : xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+            const int repeated = std::max(1, a.value("table:number-columns-repeated").toInt());
+            for (int i = 0; i < std::min(repeated, 20); ++i)
+                rows.last() << (type.isEmpty() ? QString() : type + ":" + value);
+        }
+    }
+    return rows;
+}
+
+// Exported, then opened by LibreOffice Calc where it is installed: the time
+// is a date and time a parent can sort and filter by, the series a number.
+void ParentsWindowTest::exportReadAsDatesByASpreadsheet()
+{
+    if (QStandardPaths::findExecutable("soffice").isEmpty() && QStandardPaths::findExecutable("libreoffice").isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed: the export is not opened in a real spreadsheet here");
+    Rig rig;
+    QVERIFY(rig.choose("Anna"));
+    rig.files.answer = rig.tmp.filePath("anna.csv");
+    QVERIFY(rig.click("exportChild"));
+    QString why;
+    const QList<QStringList> rows = cellsAsCalcReadsThem(rig.files.answer, rig.tmp.path(), &why);
+    QVERIFY2(rows.size() == 12, qPrintable(why));
+    QCOMPARE(rows.at(0).mid(0, 4), QStringList({"string:naam", "string:tijdstip", "string:utc", "string:reeks"}));
+    QCOMPARE(rows.at(1).mid(0, 5), QStringList({"string:Anna", "date:2026-01-05T16:00:00", "string:UTC+01:00",
+                                                "float:1", "float:1"}));
+    QCOMPARE(rows.at(11).mid(0, 4), QStringList({"string:Anna", "date:2026-01-08T16:01:00", "string:UTC+01:00",
+                                                 "float:2"}));
 }
 
 void ParentsWindowTest::exportCancelled()

@@ -134,6 +134,7 @@ ParentsWindow::ParentsWindow(const QString& historyFile, const ScoreStore& topTe
     m_notice->setObjectName(QStringLiteral("historyNotice"));
     m_notice->setWordWrap(true);
     m_notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_notice->setFocusPolicy(Qt::NoFocus);  // read with the window, not a stop of its own
     m_notice->setStyleSheet(QStringLiteral("QLabel { color: #8a1c00; }"));
     m_notice->hide();
 
@@ -156,6 +157,7 @@ ParentsWindow::ParentsWindow(const QString& historyFile, const ScoreStore& topTe
     m_points = new PointsChart(m_tabs);
     m_rates = new RightRateChart(m_tabs);
     auto* lastPage = new QWidget(m_tabs);
+    lastPage->setAccessibleName(QStringLiteral("Laatste reeks"));
     m_lastCaption = new QLabel(lastPage);
     m_lastCaption->setObjectName(QStringLiteral("lastSeriesCaption"));
     m_lastCaption->setWordWrap(true);
@@ -212,6 +214,12 @@ ParentsWindow::ParentsWindow(const QString& historyFile, const ScoreStore& topTe
     m_status = new QLabel(central);
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_status->setFocusPolicy(Qt::NoFocus);
+    // Shown when it says something: an empty label is nothing to a screen reader.
+    QSizePolicy keepStatusPlace = m_status->sizePolicy();
+    keepStatusPlace.setRetainSizeWhenHidden(true);
+    m_status->setSizePolicy(keepStatusPlace);
+    m_status->hide();
 
     auto* page = new QVBoxLayout(central);
     page->addWidget(m_notice);
@@ -274,7 +282,11 @@ bool ParentsWindow::isBusy() const
     return m_childrenTicket >= 0 || m_summaryTicket >= 0 || m_exportTicket >= 0 || m_removeTicket >= 0;
 }
 
-void ParentsWindow::setStatus(const QString& text) { m_status->setText(text); }
+void ParentsWindow::setStatus(const QString& text)
+{
+    m_status->setText(text);
+    m_status->setVisible(!text.isEmpty());
+}
 
 void ParentsWindow::showNotice()
 {

@@ -47,6 +47,11 @@ RightRateChart::RightRateChart(QWidget* parent) : QChartView(new QChart, parent)
     setObjectName(QStringLiteral("rightRateChart"));
     setAccessibleName(QStringLiteral("Juist per aantal"));
     setRenderHint(QPainter::Antialiasing);
+    // The view is the one stop and the one name; what it draws on is no
+    // unnamed item of its own.
+    viewport()->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAccessibleName(accessibleName());
     chart()->legend()->setAlignment(Qt::AlignBottom);
     chart()->setMargins(QMargins(4, 4, 4, 4));
     QFont title = chart()->titleFont();

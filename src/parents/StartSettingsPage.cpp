@@ -100,6 +100,7 @@ StartSettingsPage::StartSettingsPage(const QString& file, QWidget* parent)
     m_status->setObjectName(QStringLiteral("startStatus"));
     m_status->setWordWrap(true);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_status->setFocusPolicy(Qt::NoFocus);
 
     auto* page = new QVBoxLayout(this);
     page->addWidget(intro);

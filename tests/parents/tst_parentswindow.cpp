@@ -242,6 +242,8 @@ private Q_SLOTS:
     void startSettingsBackToTheDefaults();
     void usableByKeyboardWithNames();
     void screenReaderSeesTheWindowAndTheTable();
+    void noUnnamedStopsForAScreenReader_data();
+    void noUnnamedStopsForAScreenReader();
     void historyThatCannotBeOpened();
     void longExportKeepsTheWindowTurning();
     void exportStoppedLeavesNoFile_data();
@@ -777,6 +779,9 @@ void ParentsWindowTest::screenReaderSeesTheWindowAndTheTable()
     installAccessibleControls();
     Rig rig;
     QVERIFY(rig.choose("Anna"));
+    // A hidden tab's table has no rows to list: shown, it has.
+    QCOMPARE(QAccessible::queryAccessibleInterface(rig.get("lastSeriesTable"))->tableInterface()->rowCount(), 0);
+    QVERIFY(rig.openTab("Laatste reeks"));
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(rig.window.get());
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Kwolte - Voor de ouders"));
@@ -793,6 +798,47 @@ void ParentsWindowTest::screenReaderSeesTheWindowAndTheTable()
     QCOMPARE(chart->text(QAccessible::Description),
              QStringLiteral("cijfers, 25 vakjes, 7 s: 8 reeksen van 5 januari tot 29 januari, eerst 3 van 10 juist, "
                             "laatst 8 van 10 juist, beter geworden"));
+}
+
+void ParentsWindowTest::noUnnamedStopsForAScreenReader_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::newRow("Juist per reeks") << "Juist per reeks";
+    QTest::newRow("Juist per aantal") << "Juist per aantal";
+    QTest::newRow("Laatste reeks") << "Laatste reeks";
+    QTest::newRow("Bij het starten") << "Bij het starten";
+}
+
+// Whatever tab is shown: every item a screen reader can stop on has a name
+// (the empty status line and the charts' drawing area are no stops), and
+// the rows of the last series are listed only while its tab is shown.
+void ParentsWindowTest::noUnnamedStopsForAScreenReader()
+{
+    QFETCH(QString, tab);
+    installAccessibleControls();
+    Rig rig;
+    QVERIFY(rig.openTab(tab));
+    QVERIFY(rig.get<QLabel>("status")->text().isEmpty());
+    QVERIFY(!rig.get<QLabel>("status")->isVisible());
+    QStringList unnamed;
+    int cells = 0;
+    std::function<void(QAccessibleInterface*, const QString&)> walk = [&](QAccessibleInterface* item,
+                                                                          const QString& path) {
+        if (!item || !item->isValid())
+            return;
+        const QAccessible::State state = item->state();
+        const QString here = path + "/" + QString::number(int(item->role()));
+        if (item->role() == QAccessible::Cell)
+            ++cells;
+        if (state.focusable && !state.invisible && item->text(QAccessible::Name).trimmed().isEmpty() &&
+            item->role() != QAccessible::Cell)
+            unnamed << here + " " + (item->object() ? item->object()->metaObject()->className() : "");
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i), here);
+    };
+    walk(QAccessible::queryAccessibleInterface(rig.window.get()), QString());
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join("; ")));
+    QCOMPARE(cells > 0, tab == QStringLiteral("Laatste reeks"));
 }
 
 // The history cannot be opened: the window says so and the rest still works.

@@ -271,12 +271,23 @@ HistoryReader::Read<QList<ExerciseRecord>> HistoryReader::exercises(const QStrin
     return found;
 }
 
-HistoryProblem HistoryReader::eachRow(const QString& child, const EachRow& each)
+HistoryProblem HistoryReader::eachRow(const QString& child, const EachRow& each, const QDateTime& since)
 {
     if (HistoryProblem p = ready(); !p.isNone())
         return p;
-    const QString where = child.isEmpty() ? QString() : QStringLiteral(" WHERE trim(child) = ?");
-    const QVariantList values = child.isEmpty() ? QVariantList() : QVariantList{child};
+    QStringList conditions;
+    QVariantList values;
+    if (!child.isEmpty()) {
+        conditions << QStringLiteral("trim(child) = ?");
+        values << child;
+    }
+    if (since.isValid()) {
+        // The times are stored in one form, in UTC: their text sorts as they do.
+        conditions << QStringLiteral("played_at >= ?");
+        values << since.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz'Z'"));
+    }
+    const QString where =
+        conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     QSqlQuery q;
     if (HistoryProblem p = run(q, QStringLiteral("SELECT COUNT(*) FROM exercise") + where, values); !p.isNone())
         return p;

@@ -75,7 +75,8 @@ public:
     // values, how many rows came before and how many there are in all;
     // returning false stops the walk.
     using EachRow = std::function<bool(const QVariantList& fields, qint64 done, qint64 total)>;
-    HistoryProblem eachRow(const QString& child, const EachRow& each);
+    // Only the rows played at or after `since`, when it is valid.
+    HistoryProblem eachRow(const QString& child, const EachRow& each, const QDateTime& since = QDateTime());
 
     // The damaged histories kept beside this file (kwolte.sqlite.damaged-...),
     // oldest first, with when each was moved aside.

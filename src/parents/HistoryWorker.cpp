@@ -95,7 +95,7 @@ void HistoryWorker::readSummary(int ticket, const QString& child)
     Q_EMIT summaryRead(ticket, SummaryAnswer{child, read, read.problem});
 }
 
-void HistoryWorker::exportCsv(int ticket, const QString& child, const QString& target)
+void HistoryWorker::exportCsv(int ticket, const QString& child, const QString& target, const QDateTime& since)
 {
     dropPending();
     ExportAnswer answer;
@@ -148,7 +148,7 @@ void HistoryWorker::exportCsv(int ticket, const QString& child, const QString& t
                 Q_EMIT exportProgress(ticket, done + 1, total);
             }
             return true;
-        });
+        }, since);
     if (written && !m_cancelled && problem.isNone()) {
         if (!writeAll(fd, piece) || ::fsync(fd) != 0) {
             writeError = errno;

@@ -11,6 +11,7 @@
 #include "ZoomOption.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -146,9 +147,20 @@ ParentsWindow::ParentsWindow(const QString& historyFile, const ScoreStore& topTe
     m_facts = new QLabel(central);
     m_facts->setObjectName(QStringLiteral("childFacts"));
     m_facts->setWordWrap(true);
+    // The period both charts, the facts and the export are about.
+    auto* periodLabel = new QLabel(QStringLiteral("&Periode:"), central);
+    m_period = new QComboBox(central);
+    m_period->setObjectName(QStringLiteral("period"));
+    m_period->setAccessibleName(QStringLiteral("Periode van de grafieken en de export"));
+    m_period->addItem(QStringLiteral("alles"), 0);
+    m_period->addItem(QStringLiteral("de laatste maand"), 30);
+    m_period->addItem(QStringLiteral("de laatste week"), 7);
+    periodLabel->setBuddy(m_period);
     auto* left = new QVBoxLayout;
     left->addWidget(childLabel);
     left->addWidget(m_children, 1);
+    left->addWidget(periodLabel);
+    left->addWidget(m_period);
     left->addWidget(m_facts);
 
     m_tabs = new QTabWidget(central);
@@ -229,6 +241,7 @@ ParentsWindow::ParentsWindow(const QString& historyFile, const ScoreStore& topTe
     page->addWidget(m_status);
 
     connect(m_children, &QListWidget::currentRowChanged, this, &ParentsWindow::showChild);
+    connect(m_period, &QComboBox::currentIndexChanged, this, &ParentsWindow::showPeriod);
     connect(m_exportChild, &QPushButton::clicked, this, [this] { exportCsv(false); });
     connect(m_exportAll, &QPushButton::clicked, this, [this] { exportCsv(true); });
     connect(m_cancelExport, &QPushButton::clicked, this, &ParentsWindow::cancelExport);
@@ -269,6 +282,20 @@ ParentsWindow::~ParentsWindow()
     m_writeThread.quit();
     m_readThread.wait();
     m_writeThread.wait();
+}
+
+void ParentsWindow::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+    showPeriod();
+}
+
+QDateTime ParentsWindow::periodStart() const
+{
+    const int days = m_period->currentData().toInt();
+    if (days <= 0)
+        return QDateTime();
+    return (m_clock ? m_clock() : QDateTime::currentDateTimeUtc()).addDays(-days);
 }
 
 QString ParentsWindow::chosenChild() const
@@ -403,6 +430,19 @@ void ParentsWindow::summaryRead(int ticket, const SummaryAnswer& answer)
 
 void ParentsWindow::showSummary(const QString& child, const ChildSummary& summary)
 {
+    m_summary = summary;
+    m_shownChild = child;
+    m_shownSeries = int(summary.series.size());
+    m_shownExercises = summary.exercises;
+    showPeriod();
+}
+
+// The chosen child's summary, of the period chosen.
+void ParentsWindow::showPeriod()
+{
+    const QString& child = m_shownChild;
+    const QDateTime from = periodStart();
+    const ChildSummary summary = m_summary.since(from);
     m_points->showSummary(summary);
     m_rates->showSummary(summary);
     m_last->showSummary(summary);
@@ -410,7 +450,6 @@ void ParentsWindow::showSummary(const QString& child, const ChildSummary& summar
     for (QWidget* w : std::initializer_list<QWidget*>{m_points, m_rates, m_last})
         w->setEnabled(true);
 
-    m_shownChild.clear();
     if (child.isEmpty()) {
         m_facts->setText(m_damagedText.isEmpty() ? QStringLiteral("Nog geen oefeningen bewaard.")
                                                  : QStringLiteral("Nog geen oefeningen bewaard sinds de beschadigde "
@@ -418,14 +457,13 @@ void ParentsWindow::showSummary(const QString& child, const ChildSummary& summar
         return;
     }
     const qsizetype series = summary.series.size();
-    m_shownChild = child;
-    m_shownSeries = int(series);
-    m_shownExercises = summary.exercises;
     QString facts = QStringLiteral("%1 %2, %3 %4.")
                         .arg(series)
                         .arg(series == 1 ? QStringLiteral("reeks") : QStringLiteral("reeksen"))
                         .arg(summary.exercises)
                         .arg(summary.exercises == 1 ? QStringLiteral("oefening") : QStringLiteral("oefeningen"));
+    if (from.isValid() && series == 0)
+        facts = QStringLiteral("Niets gespeeld in deze periode.");
     if (summary.medianSeconds)
         facts += QStringLiteral("\nMediaan antwoordtijd: %1 s").arg(dutch().toString(*summary.medianSeconds, 'f', 1));
     m_facts->setText(facts);
@@ -441,8 +479,10 @@ void ParentsWindow::exportCsv(bool everyone)
     const QString child = everyone ? QString() : chosenChild();
     const QString suggested =
         QDir(exportFolder()).filePath(everyone ? QStringLiteral("kwolte-alle-kinderen.csv") : fileNameFor(child));
-    const QString path = m_files.saveFile(
-        this, everyone ? QStringLiteral("Alles exporteren") : QStringLiteral("%1 exporteren").arg(child), suggested);
+    QString title = everyone ? QStringLiteral("Alles exporteren") : QStringLiteral("%1 exporteren").arg(child);
+    if (periodStart().isValid())
+        title += QStringLiteral(" (%1)").arg(m_period->currentText());
+    const QString path = m_files.saveFile(this, title, suggested);
     if (path.isEmpty())
         return;
     m_exportTicket = ++m_lastTicket;
@@ -454,7 +494,9 @@ void ParentsWindow::exportCsv(bool everyone)
     m_exportRow->show();
     setStatus(QString());
     updateButtons();
-    post(m_writes, [w = m_writes, ticket = m_exportTicket, child, path] { w->exportCsv(ticket, child, path); });
+    post(m_writes, [w = m_writes, ticket = m_exportTicket, child, path, since = periodStart()] {
+        w->exportCsv(ticket, child, path, since);
+    });
 }
 
 void ParentsWindow::exportProgress(int ticket, qint64 done, qint64 total)

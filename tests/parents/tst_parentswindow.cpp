@@ -33,6 +33,7 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChartView>
+#include <QComboBox>
 #include <QGraphicsSimpleTextItem>
 #include <QToolTip>
 #include <QValueAxis>
@@ -228,6 +229,7 @@ private Q_SLOTS:
     void barsOfHowOftenRight_data();
     void barsOfHowOftenRight();
     void barsSayHowFewTheyRestOn();
+    void periodForChartsAndExport();
     void medianAndLastSeries();
     void exportOneChild();
     void exportEveryone();
@@ -454,6 +456,53 @@ void ParentsWindowTest::barsSayHowFewTheyRestOn()
                  rig.get<RightRateChart>("rightRateChart")->chart()->axes(Qt::Horizontal).first())->categories(),
              QStringList({"1-3", "4-6", "7-9", "10 of meer"}));
     QVERIFY(rig.get<RightRateChart>("rightRateChart")->chart()->title().isEmpty());
+}
+
+// "de laatste week" on Friday 30 January at 18:00: both charts, the facts
+// and the export hold Chlo\u00eb's last three series, numbered from 1.
+void ParentsWindowTest::periodForChartsAndExport()
+{
+    Rig rig;
+    rig.window->setClock([] { return QDateTime(QDate(2026, 1, 30), QTime(17, 0), Qt::UTC); });
+    QCOMPARE(rig.window->chosenChild(), QStringLiteral("Chlo\u00eb"));
+    auto* period = rig.get<QComboBox>("period");
+    QCOMPARE(period->currentText(), QStringLiteral("alles"));
+    QApplication::setActiveWindow(rig.window.get());
+    period->setFocus();
+    QTest::keyClick(period, Qt::Key_Down);
+    QCOMPARE(period->currentText(), QStringLiteral("de laatste maand"));
+    QCOMPARE(rig.get<QLabel>("childFacts")->text().section('\n', 0, 0), QStringLiteral("12 reeksen, 115 oefeningen."));
+    QTest::keyClick(period, Qt::Key_Down);
+    QCOMPARE(period->currentText(), QStringLiteral("de laatste week"));
+    QCOMPARE(rig.window->periodStart(), QDateTime(QDate(2026, 1, 23), QTime(17, 0), Qt::UTC));
+
+    // Monday 26 (letters), Wednesday 28 (digits), Friday 30 (letters, half-way).
+    QCOMPARE(rig.get<QLabel>("childFacts")->text().section('\n', 0, 0), QStringLiteral("3 reeksen, 25 oefeningen."));
+    const QList<QLineSeries*> lines = rig.lines();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0)->name(), QStringLiteral("letters, 25 vakjes, 7 s"));
+    QCOMPARE(pointsOf(lines.at(0)), QList<QPointF>({{1, 6}}));
+    QCOMPARE(pointsOf(lines.at(1)), QList<QPointF>({{2, 6}}));
+    QCOMPARE(rig.get<PointsChart>("pointsChart")->chart()->title(),
+             QStringLiteral("1 reeks niet afgemaakt: niet getekend"));
+    QStringList bars;
+    for (const QGraphicsSimpleTextItem* label : rig.get<RightRateChart>("rightRateChart")->barLabels())
+        bars << label->text().replace('\n', ' ');
+    QCOMPARE(bars, QStringList({"3 van 3", "3 van 3", "0 van 2", "0 van 2", "5 van 5", "4 van 4", "0 van 3",
+                                "0 van 3"}));
+
+    rig.files.answer = rig.tmp.filePath("week.csv");
+    QVERIFY(rig.click("exportChild"));
+    QCOMPARE(rig.files.asked, QStringList({"Chlo\u00eb exporteren (de laatste week) | kwolte-Chlo\u00eb.csv"}));
+    const QList<QByteArray> lines2 = bytesOf(rig.files.answer).split('\n');
+    QCOMPARE(lines2.size(), 1 + 25 + 1);
+    QVERIFY(lines2.at(1).startsWith("Chlo\xC3\xAB;2026-01-26 16:09:00;UTC+01:00;1;1;letters;"));
+    QVERIFY(lines2.at(25).startsWith("Chlo\xC3\xAB;2026-01-30 16:12:20;UTC+01:00;3;5;letters;"));
+
+    // Nothing in the period: said, not drawn as a poor child.
+    rig.window->setClock([] { return QDateTime(QDate(2026, 12, 18), QTime(3, 0), Qt::UTC); });
+    QCOMPARE(rig.get<QLabel>("childFacts")->text(), QStringLiteral("Niets gespeeld in deze periode."));
+    QVERIFY(rig.lines().isEmpty());
 }
 
 void ParentsWindowTest::medianAndLastSeries()

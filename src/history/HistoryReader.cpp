@@ -140,11 +140,8 @@ ExerciseRecord HistoryReader::exerciseFrom(const QSqlQuery& q)
 // q.next() is false at the end and on a failure alike; only the error tells.
 static bool failedWhileReading(const QSqlQuery& q) { return q.lastError().type() != QSqlError::NoError; }
 
-HistoryReader::Read<QList<HistoryReader::Child>> HistoryReader::children()
+HistoryProblem HistoryReader::allSpellings(QStringList& spellings)
 {
-    QList<Child> found;
-    if (HistoryProblem p = ready(); !p.isNone())
-        return {found, p};
     QSqlQuery q;
     // From one name to the next larger one through the index, as SQLite and
     // PostgreSQL both take it.
@@ -155,12 +152,45 @@ HistoryReader::Read<QList<HistoryReader::Child>> HistoryReader::children()
                                                  " FROM names WHERE names.name IS NOT NULL)"
                                                  " SELECT name FROM names WHERE name IS NOT NULL"));
         !p.isNone())
-        return {found, p};
-    QStringList spellings;
+        return p;
     while (q.next())
         spellings << q.value(0).toString();
     if (failedWhileReading(q))
-        return {{}, failure(q)};
+        return failure(q);
+    return {};
+}
+
+// "child IN (?, ...)" for every spelling of the name: found through the
+// index, where trim(child) = ? would read every row.
+HistoryProblem HistoryReader::whereChild(const QString& child, QString& condition, QVariantList& values)
+{
+    QStringList spellings;
+    if (HistoryProblem p = allSpellings(spellings); !p.isNone())
+        return p;
+    QStringList marks;
+    for (const QString& spelling : std::as_const(spellings)) {
+        if (nameOf(spelling) == child) {
+            marks << QStringLiteral("?");
+            values << spelling;
+        }
+    }
+    if (marks.isEmpty()) {  // no such child: a condition nothing meets
+        marks << QStringLiteral("?");
+        values << child;
+    }
+    condition = QStringLiteral("child IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return {};
+}
+
+HistoryReader::Read<QList<HistoryReader::Child>> HistoryReader::children()
+{
+    QList<Child> found;
+    if (HistoryProblem p = ready(); !p.isNone())
+        return {found, p};
+    QSqlQuery q;
+    QStringList spellings;
+    if (HistoryProblem p = allSpellings(spellings); !p.isNone())
+        return {found, p};
     // "Anna " and "Anna" are one child: the spellings of a name meet under
     // the name without its spaces, which played last of them.
     QMap<QString, QDateTime> byName;
@@ -186,11 +216,16 @@ HistoryReader::Read<ChildSummary> HistoryReader::summary(const QString& child, c
     ChildSummary s;
     if (HistoryProblem p = ready(); !p.isNone())
         return {s, p};
+    QString ofChild;
+    QVariantList spellings;
+    if (HistoryProblem p = whereChild(child, ofChild, spellings); !p.isNone())
+        return {s, p};
     QSqlQuery q;
     if (HistoryProblem p =
             run(q, QStringLiteral("SELECT series_id, played_at, kind, cells, points, true_count, is_right, answer,"
-                                  " took_ms, time_limit FROM exercise WHERE trim(child) = ? ORDER BY played_at"),
-                {child});
+                                  " took_ms, time_limit FROM exercise WHERE ") + ofChild +
+                       QStringLiteral(" ORDER BY played_at"),
+                spellings);
         !p.isNone())
         return {s, p};
     QHash<QString, qsizetype> seriesAt;
@@ -240,10 +275,9 @@ HistoryReader::Read<ChildSummary> HistoryReader::summary(const QString& child, c
 
     if (s.series.isEmpty())
         return s;
-    if (HistoryProblem p = run(q, QStringLiteral("SELECT ") + Columns +
-                                      QStringLiteral(" FROM exercise WHERE trim(child) = ? AND series_id = ?"
-                                                     " ORDER BY exercise_no"),
-                               {child, s.series.last().series});
+    if (HistoryProblem p = run(q, QStringLiteral("SELECT ") + Columns + QStringLiteral(" FROM exercise WHERE ") +
+                                      ofChild + QStringLiteral(" AND series_id = ? ORDER BY exercise_no"),
+                               spellings + QVariantList{s.series.last().series});
         !p.isNone())
         return {ChildSummary(), p};
     while (q.next())
@@ -258,11 +292,17 @@ HistoryReader::Read<QList<ExerciseRecord>> HistoryReader::exercises(const QStrin
     QList<ExerciseRecord> found;
     if (HistoryProblem p = ready(); !p.isNone())
         return {found, p};
+    QString ofChild;
+    QVariantList values;
+    if (!child.isEmpty()) {
+        if (HistoryProblem p = whereChild(child, ofChild, values); !p.isNone())
+            return {found, p};
+    }
     QSqlQuery q;
     const QString sql = QStringLiteral("SELECT ") + Columns + QStringLiteral(" FROM exercise") +
-                        (child.isEmpty() ? QString() : QStringLiteral(" WHERE trim(child) = ?")) +
+                        (child.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ofChild) +
                         QStringLiteral(" ORDER BY trim(child), played_at, series_id, exercise_no");
-    if (HistoryProblem p = run(q, sql, child.isEmpty() ? QVariantList() : QVariantList{child}); !p.isNone())
+    if (HistoryProblem p = run(q, sql, values); !p.isNone())
         return {found, p};
     while (q.next())
         found.append(exerciseFrom(q));
@@ -278,8 +318,10 @@ HistoryProblem HistoryReader::eachRow(const QString& child, const EachRow& each,
     QStringList conditions;
     QVariantList values;
     if (!child.isEmpty()) {
-        conditions << QStringLiteral("trim(child) = ?");
-        values << child;
+        QString ofChild;
+        if (HistoryProblem p = whereChild(child, ofChild, values); !p.isNone())
+            return p;
+        conditions << ofChild;
     }
     if (since.isValid()) {
         // The times are stored in one form, in UTC: their text sorts as they do.

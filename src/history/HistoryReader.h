@@ -93,6 +93,11 @@ public:
 private:
     // Opens the history and checks that its table has every column read here.
     HistoryProblem ready();
+    // Every name as stored, spaces and all, by the index.
+    HistoryProblem allSpellings(QStringList& spellings);
+    // The condition and its values that pick a child's rows, whatever the
+    // spaces around the name as stored.
+    HistoryProblem whereChild(const QString& child, QString& condition, QVariantList& values);
     // Runs the query with these values for its "?"s.
     HistoryProblem run(QSqlQuery& q, const QString& sql, const QVariantList& values = {});
     // What a failed statement means; the file goes aside when it is damaged.

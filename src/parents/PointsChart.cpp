@@ -63,7 +63,7 @@ QColor PointsChart::kindColour(const SeriesPoints& s)
     return QColor(colours[kindIndex(s)]);
 }
 
-void PointsChart::showSummary(const ChildSummary& summary, const QList<int>& numbers)
+void PointsChart::showSummary(const ChildSummary& summary)
 {
     QChart* c = chart();
     c->removeAllSeries();
@@ -78,13 +78,9 @@ void PointsChart::showSummary(const ChildSummary& summary, const QList<int>& num
     QList<QLineSeries*> order;
     QMap<QLineSeries*, QList<const SeriesPoints*>> drawn;
     int halfWay = 0;
-    int firstNumber = 0, lastNumber = 0;
     for (qsizetype i = 0; i < summary.series.size(); ++i) {
         const SeriesPoints& s = summary.series.at(i);
-        const int number = i < numbers.size() ? numbers.at(i) : int(i + 1);
-        if (i == 0)
-            firstNumber = number;
-        lastNumber = number;
+        const int number = int(i + 1);
         const QDateTime local = s.startedAt.toLocalTime();
         QString text = QStringLiteral("Reeks %1, %2 om %3\n%4\n")
                            .arg(number)
@@ -123,7 +119,7 @@ void PointsChart::showSummary(const ChildSummary& summary, const QList<int>& num
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     axis->setTitleText(QStringLiteral("reeksen in de volgorde gespeeld, met de dag"));
     const int count = int(summary.series.size());
-    axis->setRange(firstNumber - 0.5, std::max(lastNumber, firstNumber) + 0.5);
+    axis->setRange(0.5, std::max(count, 1) + 0.5);
     // At most about ten day names, so that they do not overlap.
     QList<int> dayStarts;
     for (int i = 0; i < count; ++i) {
@@ -134,8 +130,7 @@ void PointsChart::showSummary(const ChildSummary& summary, const QList<int>& num
     const qsizetype step = (dayStarts.size() + 9) / 10;
     for (qsizetype d = 0; d < dayStarts.size(); d += std::max<qsizetype>(step, 1)) {
         const int i = dayStarts.at(d);
-        const int number = i < numbers.size() ? numbers.at(i) : i + 1;
-        axis->append(dayText(summary.series.at(i).startedAt), number);
+        axis->append(dayText(summary.series.at(i).startedAt), i + 1);
     }
     auto* right = new QValueAxis;
     right->setRange(0, 10);

@@ -21,9 +21,8 @@ class PointsChart : public QChartView {
 public:
     explicit PointsChart(QWidget* parent = nullptr);
 
-    // `numbers` gives each series' number (the summary may hold the latest
-    // ones only); empty numbers them 1, 2, 3...
-    void showSummary(const ChildSummary& summary, const QList<int>& numbers = {});
+    // The series are numbered 1, 2, 3... as the export of the same period does.
+    void showSummary(const ChildSummary& summary);
 
     // A kind's name and colour.
     static QString kindName(const SeriesPoints& series);

@@ -78,11 +78,6 @@ QByteArray bytesOf(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-qint64 at(int day, int hour, int minute)
-{
-    return QDateTime(QDate(2026, 1, day), QTime(hour, minute), Qt::UTC).toMSecsSinceEpoch();
-}
-
 // The fixture history, a top ten and a settings file in a folder of their own,
 // and the window on them, shown.
 struct Rig {

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void readerSaysWhatFailed();
     void damagedCopiesBeside();
     void spacesAroundANameAreOneChild();
+    void betterOrNot_data();
+    void betterOrNot();
 
 private:
     QTemporaryDir m_tmp;
@@ -450,6 +452,38 @@ void HistoryStatsTest::spacesAroundANameAreOneChild()
     QVERIFY(db.removeChild("Bram"));
     QCOMPARE(HistoryReader(db).children().size(), 1);
     QCOMPARE(HistoryReader(db).exercises().size(), 115);
+}
+
+void HistoryStatsTest::betterOrNot_data()
+{
+    QTest::addColumn<QList<int>>("rights");  // right of 3 per series, one series a day
+    QTest::addColumn<int>("trend");
+    QTest::newRow("one series: nothing to compare") << QList<int>{1} << int(ChildSummary::Trend::TooLittle);
+    QTest::newRow("from 1 of 3 to 3 of 3") << QList<int>{1, 1, 3, 3} << int(ChildSummary::Trend::Better);
+    QTest::newRow("from 3 of 3 to 1 of 3") << QList<int>{3, 3, 1, 1} << int(ChildSummary::Trend::Worse);
+    QTest::newRow("less than 10 points apart") << QList<int>{2, 2, 2, 2} << int(ChildSummary::Trend::Same);
+    QTest::newRow("better in the last series only")
+        << QList<int>{0, 0, 0, 3} << int(ChildSummary::Trend::Better);
+}
+
+// The first half of the series' time against the second, for one group.
+void HistoryStatsTest::betterOrNot()
+{
+    QFETCH(QList<int>, rights);
+    QFETCH(int, trend);
+    ChildSummary s;
+    const QDateTime first(QDate(2026, 1, 5), QTime(15, 0), Qt::UTC);
+    for (qsizetype i = 0; i < rights.size(); ++i) {
+        SeriesPoints p;
+        p.startedAt = first.addDays(i);
+        p.rates[0][1] = {3, rights.at(i)};
+        s.series << p;
+    }
+    QCOMPARE(int(s.halves(Symbols::Digits, 1).trend), trend);
+    QCOMPARE(int(s.halves(Symbols::Letters, 1).trend), int(ChildSummary::Trend::TooLittle));
+    // Of the last two days only.
+    const ChildSummary late = s.since(first.addDays(rights.size() - 2));
+    QCOMPARE(late.series.size(), std::min<qsizetype>(2, rights.size()));
 }
 
 QTEST_GUILESS_MAIN(HistoryStatsTest)

@@ -7,7 +7,9 @@
 #   pad.png     the number pad over the big picture (--pad=on), a few cells
 #               dotted by clicks and an answer typed on the pad
 #   parents.png kwolte --parents on the test history (three children over four
-#               weeks, tests/support/HistoryFixture.h), Anna's points chosen
+#               weeks, tests/support/HistoryFixture.h), Chloe's right answers
+#               per series
+#   parents-rates.png  the same child, right per count group
 #
 #   bash tools/make-screenshots.sh [build folder] [output folder] [kwolte options...]
 #
@@ -76,8 +78,11 @@ rm -f Data/kwolte.sqlite*
 "$build/tests/support/make_history_fixture" Data/kwolte.sqlite
 TZ=Europe/Brussels start_program ./kwolte --parents "$@"
 parents=$(wait_for "the parents' window" own_window 'Kwolte - Voor de ouders')
-xdotool windowfocus --sync "$parents" key Home  # the list has the focus: its first child
-wait_for "Anna's history" last_traced 'child Anna: .*' >/dev/null
+# Chloe, who played last, is chosen: both kinds and a series left half-way.
+wait_for "Chloe's history" last_traced 'child Chlo.*: .*' >/dev/null
 sleep 0.8
 import -frame -window "$parents" "$out/parents.png"
-echo "Screenshots written: $out/game.png $out/marked.png $out/pad.png $out/parents.png"
+xdotool windowfocus --sync "$parents" key alt+j
+sleep 0.8
+import -frame -window "$parents" "$out/parents-rates.png"
+echo "Screenshots written: $out/game.png $out/marked.png $out/pad.png $out/parents.png $out/parents-rates.png"

@@ -81,7 +81,7 @@ struct YesDialogs final : Dialogs {
     BoxAnswer message(QWidget*, const QString& text, const QString&, BoxIcon, BoxButtons buttons) override
     {
         said << text;
-        return buttons == BoxButtons::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok;
+        return buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::Yes;
     }
     QString input(QWidget*, const QString&, const QString&) override { return QString(); }
 };

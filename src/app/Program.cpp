@@ -116,7 +116,7 @@ void Program::waitForScores()
 void Program::recordExercise(const Verdict& v)
 {
     ExerciseRecord e;
-    e.child = m_player.name;
+    e.child = m_player.name.trimmed();  // the top ten keeps it as typed
     e.playedAt = QDateTime::currentDateTimeUtc();
     e.series = m_series;
     e.number = v.number;

@@ -8,16 +8,6 @@
 
 namespace kwolte {
 
-// The points of one series, as the parents' window plots them.
-struct SeriesPoints {
-    QString series;
-    QDateTime startedAt;  // its first exercise
-    Symbols symbols = Symbols::Digits;
-    int cells = 25;
-    int points = 0;
-    int exercises = 0;
-};
-
 // How often a child was right among the exercises of one kind.
 struct RightRate {
     int asked = 0;
@@ -26,10 +16,32 @@ struct RightRate {
     double percent() const { return asked == 0 ? 0 : 100.0 * right / asked; }
 };
 
+// True counts are grouped as 1-3, 4-6, 7-9 and 10 or more.
+constexpr int CountGroups = 4;
+
+// One series, as the parents' window plots it. Its kind is the grid's symbols,
+// size and time limit of its first exercise (the settings panel stays usable
+// during a series; a series that changed symbols counts as digits).
+struct SeriesPoints {
+    QString series;
+    QDateTime startedAt;  // its first exercise
+    Symbols symbols = Symbols::Digits;
+    int cells = 25;
+    int timeLimit = 0;  // seconds, 0 for none
+    int points = 0;
+    int exercises = 0;
+    int right = 0;
+    RightRate rates[2][CountGroups];  // [digits, letters][group]
+    QList<int> answeredMs;            // of the exercises that got an answer
+
+    bool timed() const { return timeLimit > 0; }
+};
+
 // What the parents' window shows of one child.
 struct ChildSummary {
-    // True counts are grouped as 1-3, 4-6, 7-9 and 10 or more.
-    static constexpr int Groups = 4;
+    static constexpr int Groups = CountGroups;
+    // Exercises in a whole series; a series with fewer was left half-way.
+    static constexpr int SeriesLength = 10;
     static int groupOf(int trueCount);
     static QString groupName(int group);
 
@@ -40,6 +52,24 @@ struct ChildSummary {
     QList<ExerciseRecord> lastSeries;    // its exercises in order
 
     const RightRate& rate(Symbols symbols, int group) const { return rates[symbols == Symbols::Letters][group]; }
+
+    // The same of the series started at or after `from` only (the last
+    // series' exercises stay: they belong to the newest series).
+    ChildSummary since(const QDateTime& from) const;
+
+    // Whether the child got better at a kind and group: the series of the
+    // first half of their time against those of the second half.
+    enum class Trend { TooLittle, Better, Same, Worse };
+    struct Halves {
+        RightRate first;
+        RightRate second;
+        Trend trend = Trend::TooLittle;
+    };
+    Halves halves(Symbols symbols, int group) const;
+    // Each half needs this many exercises before it says anything.
+    static constexpr int TrendMinimum = 3;
+    // A difference smaller than this (percentage points) is "the same".
+    static constexpr double TrendStep = 10;
 
     // The middle value, or the mean of the two middle values; none for none.
     static std::optional<double> median(QList<int> values);

@@ -86,13 +86,13 @@ QString numberCell(const QVariant& value)
     }
 }
 
-QString timeCell(const QVariant& value)
+QDateTime timeOf(const QVariant& value)
 {
     if (value.metaType().id() == QMetaType::QDateTime)
-        return HistoryCsv::timeField(value.toDateTime());
+        return value.toDateTime();
     if (value.isNull() || value.metaType().id() != QMetaType::QString)
-        return QString();
-    return HistoryCsv::timeField(QDateTime::fromString(value.toString(), Qt::ISODateWithMs));
+        return QDateTime();
+    return QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
 }
 
 QString kindCell(const QVariant& value)
@@ -148,35 +148,65 @@ QString HistoryCsv::textField(const QString& text)
     return field;
 }
 
-QString HistoryCsv::timeField(const QDateTime& time)
+// The time in local time; none for a year a spreadsheet cannot take.
+static QDateTime localTime(const QDateTime& time)
 {
     if (!time.isValid())
-        return QString();
+        return QDateTime();
     const QDateTime local = time.toOffsetFromUtc(localOffset(time));
-    // Years a spreadsheet cannot take are no time it could show either.
     if (local.date().year() < 1 || local.date().year() > 9999)
+        return QDateTime();
+    return local;
+}
+
+QString HistoryCsv::timeField(const QDateTime& time)
+{
+    const QDateTime local = localTime(time);
+    return local.isValid() ? local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+}
+
+// Text that no spreadsheet takes for a number or a time of day.
+QString HistoryCsv::offsetField(const QDateTime& time)
+{
+    const QDateTime local = localTime(time);
+    if (!local.isValid())
         return QString();
     const int offset = local.offsetFromUtc();
     const int minutes = qAbs(offset) / 60;
-    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
-           QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("UTC%1%2:%3")
+        .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+int HistoryCsv::Numbers::of(const QString& child, const QString& series)
+{
+    QHash<QString, int>& ofChild = m_numbers[child];
+    auto found = ofChild.constFind(series);
+    if (found == ofChild.constEnd())
+        found = ofChild.insert(series, int(ofChild.size()) + 1);
+    return *found;
 }
 
 QString HistoryCsv::header()
 {
-    return QStringLiteral("naam;tijdstip;reeks;oefening;soort;vakjes;tijdslimiet_s;teken;aantal;antwoord;juist;"
+    return QStringLiteral("naam;tijdstip;utc;reeks;oefening;soort;vakjes;tijdslimiet_s;teken;aantal;antwoord;juist;"
                           "punten;bedenktijd_ms");
 }
 
 QByteArray HistoryCsv::beginning() { return QByteArrayLiteral("\xEF\xBB\xBF") + (header() + LineEnd).toUtf8(); }
 
-QString HistoryCsv::row(const QVariantList& fields)
+QString HistoryCsv::row(const QVariantList& fields, Numbers* numbers)
 {
     const auto at = [&](int i) { return fields.value(i); };
+    const QDateTime time = timeOf(at(1));
+    const QString name = textField(textOf(at(0)));
     const QStringList cells = {
-        textField(textOf(at(0))),  // naam
-        timeCell(at(1)),           // tijdstip
-        textField(textOf(at(2))),  // reeks
+        name,                   // naam
+        timeField(time),        // tijdstip
+        offsetField(time),      // utc
+        numbers ? QString::number(numbers->of(name, textOf(at(2))))
+                : textField(textOf(at(2))),  // reeks
         numberCell(at(3)),         // oefening
         kindCell(at(4)),           // soort
         numberCell(at(5)),         // vakjes
@@ -191,9 +221,12 @@ QString HistoryCsv::row(const QVariantList& fields)
     return cells.join(Separator);
 }
 
-QByteArray HistoryCsv::line(const QVariantList& fields) { return (row(fields) + LineEnd).toUtf8(); }
+QByteArray HistoryCsv::line(const QVariantList& fields, Numbers* numbers)
+{
+    return (row(fields, numbers) + LineEnd).toUtf8();
+}
 
-QString HistoryCsv::row(const ExerciseRecord& e)
+QString HistoryCsv::row(const ExerciseRecord& e, Numbers* numbers)
 {
     return row(QVariantList{
         e.child,
@@ -209,14 +242,15 @@ QString HistoryCsv::row(const ExerciseRecord& e)
         e.right ? 1 : 0,
         e.points,
         e.tookMs,
-    });
+    }, numbers);
 }
 
 QByteArray HistoryCsv::format(const QList<ExerciseRecord>& exercises)
 {
     QString text = header() + LineEnd;
+    Numbers numbers;
     for (const ExerciseRecord& e : exercises)
-        text += row(e) + LineEnd;
+        text += row(e, &numbers) + LineEnd;
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
 }
 

@@ -439,7 +439,7 @@ bool HistoryDatabase::removeChild(const QString& child)
     QSqlError error;
     {
         QSqlQuery q(connection());
-        q.prepare(QStringLiteral("DELETE FROM exercise WHERE child = ?"));
+        q.prepare(QStringLiteral("DELETE FROM exercise WHERE trim(child) = ?"));
         q.addBindValue(child);
         if (q.exec()) {
             // With secure_delete the freed content is zeroed in the new pages;

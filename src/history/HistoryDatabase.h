@@ -81,7 +81,8 @@ public:
     // stored (locked, or the file cannot be used now); the fault is logged.
     Stored store(const ExerciseRecord& exercise);
 
-    // Removes every exercise of that child and wipes it from the file.
+    // Removes every exercise of that child, under any spelling with spaces
+    // around the name, and wipes it from the file.
     bool removeChild(const QString& child);
 
     // For the queries of the statistics, on this thread; open() first.

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QSqlError>
 
 #include <algorithm>
@@ -15,11 +16,13 @@ namespace kwolte {
 namespace {
 
 const QString Columns = QStringLiteral(
-    "series_id, exercise_no, child, played_at, kind, cells, time_limit, symbol, true_count, answer, is_right,"
+    "series_id, exercise_no, trim(child), played_at, kind, cells, time_limit, symbol, true_count, answer, is_right,"
     " points, took_ms");
 // The same, in the order of the export's columns.
+// The name without the spaces around it: older histories hold "Anna " beside
+// "Anna", one child (trim() is the same on SQLite and PostgreSQL).
 const QString CsvColumns = QStringLiteral(
-    "child, played_at, series_id, exercise_no, kind, cells, time_limit, symbol, true_count, answer, is_right,"
+    "trim(child), played_at, series_id, exercise_no, kind, cells, time_limit, symbol, true_count, answer, is_right,"
     " points, took_ms");
 constexpr int FieldCount = 13;
 // How many rows are read between two looks at whether to stop.
@@ -37,6 +40,17 @@ QString describe(const QSqlError& error)
 }
 
 } // namespace
+
+QString HistoryReader::nameOf(const QString& spelling)
+{
+    // What SQL's trim() takes off: spaces.
+    qsizetype from = 0, to = spelling.size();
+    while (from < to && spelling.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && spelling.at(to - 1) == QLatin1Char(' '))
+        --to;
+    return spelling.mid(from, to - from);
+}
 
 QDateTime HistoryReader::timeFromText(const QString& text)
 {
@@ -127,11 +141,8 @@ ExerciseRecord HistoryReader::exerciseFrom(const QSqlQuery& q)
 // q.next() is false at the end and on a failure alike; only the error tells.
 static bool failedWhileReading(const QSqlQuery& q) { return q.lastError().type() != QSqlError::NoError; }
 
-HistoryReader::Read<QList<HistoryReader::Child>> HistoryReader::children()
+HistoryProblem HistoryReader::allSpellings(QStringList& spellings)
 {
-    QList<Child> found;
-    if (HistoryProblem p = ready(); !p.isNone())
-        return {found, p};
     QSqlQuery q;
     // From one name to the next larger one through the index, as SQLite and
     // PostgreSQL both take it.
@@ -142,20 +153,62 @@ HistoryReader::Read<QList<HistoryReader::Child>> HistoryReader::children()
                                                  " FROM names WHERE names.name IS NOT NULL)"
                                                  " SELECT name FROM names WHERE name IS NOT NULL"));
         !p.isNone())
-        return {found, p};
+        return p;
     while (q.next())
-        found.append({q.value(0).toString(), QDateTime()});
+        spellings << q.value(0).toString();
     if (failedWhileReading(q))
-        return {{}, failure(q)};
-    for (Child& child : found) {
+        return failure(q);
+    return {};
+}
+
+// "child IN (?, ...)" for every spelling of the name: found through the
+// index, where trim(child) = ? would read every row.
+HistoryProblem HistoryReader::whereChild(const QString& child, QString& condition, QVariantList& values)
+{
+    QStringList spellings;
+    if (HistoryProblem p = allSpellings(spellings); !p.isNone())
+        return p;
+    QStringList marks;
+    for (const QString& spelling : std::as_const(spellings)) {
+        if (nameOf(spelling) == child) {
+            marks << QStringLiteral("?");
+            values << spelling;
+        }
+    }
+    if (marks.isEmpty()) {  // no such child: a condition nothing meets
+        marks << QStringLiteral("?");
+        values << child;
+    }
+    condition = QStringLiteral("child IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return {};
+}
+
+HistoryReader::Read<QList<HistoryReader::Child>> HistoryReader::children()
+{
+    QList<Child> found;
+    if (HistoryProblem p = ready(); !p.isNone())
+        return {found, p};
+    QSqlQuery q;
+    QStringList spellings;
+    if (HistoryProblem p = allSpellings(spellings); !p.isNone())
+        return {found, p};
+    // "Anna " and "Anna" are one child: the spellings of a name meet under
+    // the name without its spaces, which played last of them.
+    QMap<QString, QDateTime> byName;
+    for (const QString& spelling : spellings) {
         if (HistoryProblem p = run(q, QStringLiteral("SELECT MAX(played_at) FROM exercise WHERE child = ?"),
-                                   {child.name});
+                                   {spelling});
             !p.isNone())
             return {{}, p};
         if (!q.next())
             return {{}, failure(q)};
-        child.lastPlayed = timeFromText(q.value(0).toString());
+        const QDateTime played = timeFromText(q.value(0).toString());
+        QDateTime& latest = byName[nameOf(spelling)];
+        if (latest.isNull() || played > latest)
+            latest = played;
     }
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+        found.append({it.key(), it.value()});
     return found;
 }
 
@@ -164,11 +217,16 @@ HistoryReader::Read<ChildSummary> HistoryReader::summary(const QString& child, c
     ChildSummary s;
     if (HistoryProblem p = ready(); !p.isNone())
         return {s, p};
+    QString ofChild;
+    QVariantList spellings;
+    if (HistoryProblem p = whereChild(child, ofChild, spellings); !p.isNone())
+        return {s, p};
     QSqlQuery q;
     if (HistoryProblem p =
             run(q, QStringLiteral("SELECT series_id, played_at, kind, cells, points, true_count, is_right, answer,"
-                                  " took_ms FROM exercise WHERE child = ? ORDER BY played_at"),
-                {child});
+                                  " took_ms, time_limit FROM exercise WHERE ") + ofChild +
+                       QStringLiteral(" ORDER BY played_at"),
+                spellings);
         !p.isNone())
         return {s, p};
     QHash<QString, qsizetype> seriesAt;
@@ -182,7 +240,13 @@ HistoryReader::Read<ChildSummary> HistoryReader::summary(const QString& child, c
         auto found = seriesAt.constFind(id);
         if (found == seriesAt.constEnd()) {
             found = seriesAt.insert(id, s.series.size());
-            s.series.append({id, timeFromText(q.value(1).toString()), symbols, q.value(3).toInt(), 0, 0});
+            SeriesPoints added;
+            added.series = id;
+            added.startedAt = timeFromText(q.value(1).toString());
+            added.symbols = symbols;
+            added.cells = q.value(3).toInt();
+            added.timeLimit = q.value(9).toInt();
+            s.series.append(added);
         }
         SeriesPoints& series = s.series[*found];
         // A file written by hand may hold any number: summed wide, held to an int.
@@ -190,15 +254,22 @@ HistoryReader::Read<ChildSummary> HistoryReader::summary(const QString& child, c
         series.points = int(std::clamp<qlonglong>(series.points + points, std::numeric_limits<int>::min(),
                                                   std::numeric_limits<int>::max()));
         ++series.exercises;
+        const bool right = q.value(6).toInt() != 0;
+        series.right += right ? 1 : 0;
+        RightRate& ofSeries = series.rates[symbols == Symbols::Letters][ChildSummary::groupOf(q.value(5).toInt())];
+        ++ofSeries.asked;
+        ofSeries.right += right ? 1 : 0;
         // The kind may change within a series (the settings panel stays
         // usable); such a series counts as digits.
         if (symbols == Symbols::Digits)
             series.symbols = Symbols::Digits;
         RightRate& rate = s.rates[symbols == Symbols::Letters][ChildSummary::groupOf(q.value(5).toInt())];
         ++rate.asked;
-        rate.right += q.value(6).toInt() != 0 ? 1 : 0;
-        if (!q.isNull(7))
+        rate.right += right ? 1 : 0;
+        if (!q.isNull(7)) {
             answeredMs.append(q.value(8).toInt());
+            series.answeredMs.append(q.value(8).toInt());
+        }
         ++s.exercises;
     }
     if (failedWhileReading(q))
@@ -208,10 +279,9 @@ HistoryReader::Read<ChildSummary> HistoryReader::summary(const QString& child, c
 
     if (s.series.isEmpty())
         return s;
-    if (HistoryProblem p = run(q, QStringLiteral("SELECT ") + Columns +
-                                      QStringLiteral(" FROM exercise WHERE child = ? AND series_id = ?"
-                                                     " ORDER BY exercise_no"),
-                               {child, s.series.last().series});
+    if (HistoryProblem p = run(q, QStringLiteral("SELECT ") + Columns + QStringLiteral(" FROM exercise WHERE ") +
+                                      ofChild + QStringLiteral(" AND series_id = ? ORDER BY exercise_no"),
+                               spellings + QVariantList{s.series.last().series});
         !p.isNone())
         return {ChildSummary(), p};
     while (q.next())
@@ -226,11 +296,17 @@ HistoryReader::Read<QList<ExerciseRecord>> HistoryReader::exercises(const QStrin
     QList<ExerciseRecord> found;
     if (HistoryProblem p = ready(); !p.isNone())
         return {found, p};
+    QString ofChild;
+    QVariantList values;
+    if (!child.isEmpty()) {
+        if (HistoryProblem p = whereChild(child, ofChild, values); !p.isNone())
+            return {found, p};
+    }
     QSqlQuery q;
     const QString sql = QStringLiteral("SELECT ") + Columns + QStringLiteral(" FROM exercise") +
-                        (child.isEmpty() ? QString() : QStringLiteral(" WHERE child = ?")) +
-                        QStringLiteral(" ORDER BY child, played_at, series_id, exercise_no");
-    if (HistoryProblem p = run(q, sql, child.isEmpty() ? QVariantList() : QVariantList{child}); !p.isNone())
+                        (child.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ofChild) +
+                        QStringLiteral(" ORDER BY trim(child), played_at, series_id, exercise_no");
+    if (HistoryProblem p = run(q, sql, values); !p.isNone())
         return {found, p};
     while (q.next())
         found.append(exerciseFrom(q));
@@ -239,12 +315,25 @@ HistoryReader::Read<QList<ExerciseRecord>> HistoryReader::exercises(const QStrin
     return found;
 }
 
-HistoryProblem HistoryReader::eachRow(const QString& child, const EachRow& each)
+HistoryProblem HistoryReader::eachRow(const QString& child, const EachRow& each, const QDateTime& since)
 {
     if (HistoryProblem p = ready(); !p.isNone())
         return p;
-    const QString where = child.isEmpty() ? QString() : QStringLiteral(" WHERE child = ?");
-    const QVariantList values = child.isEmpty() ? QVariantList() : QVariantList{child};
+    QStringList conditions;
+    QVariantList values;
+    if (!child.isEmpty()) {
+        QString ofChild;
+        if (HistoryProblem p = whereChild(child, ofChild, values); !p.isNone())
+            return p;
+        conditions << ofChild;
+    }
+    if (since.isValid()) {
+        // The times are stored in one form, in UTC: their text sorts as they do.
+        conditions << QStringLiteral("played_at >= ?");
+        values << since.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz'Z'"));
+    }
+    const QString where =
+        conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     QSqlQuery q;
     if (HistoryProblem p = run(q, QStringLiteral("SELECT COUNT(*) FROM exercise") + where, values); !p.isNone())
         return p;
@@ -252,7 +341,7 @@ HistoryProblem HistoryReader::eachRow(const QString& child, const EachRow& each)
         return failure(q);
     const qint64 total = q.value(0).toLongLong();
     if (HistoryProblem p = run(q, QStringLiteral("SELECT ") + CsvColumns + QStringLiteral(" FROM exercise") + where +
-                                      QStringLiteral(" ORDER BY child, played_at, series_id, exercise_no"),
+                                      QStringLiteral(" ORDER BY trim(child), played_at, series_id, exercise_no"),
                                values);
         !p.isNone())
         return p;

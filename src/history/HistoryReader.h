@@ -57,7 +57,9 @@ public:
 
     explicit HistoryReader(HistoryDatabase& db) : m_db(db) {}
 
-    // Every child with an exercise, by name.
+    // Every child with an exercise, by name; the spellings of a name with
+    // spaces around it ("Anna ", older histories) are the one child "Anna".
+    // The reads below take that name and find every spelling.
     Read<QList<Child>> children();
     // Asked now and then while the rows are read; true stops the read (the
     // answer is then partial, without a problem).
@@ -73,7 +75,8 @@ public:
     // values, how many rows came before and how many there are in all;
     // returning false stops the walk.
     using EachRow = std::function<bool(const QVariantList& fields, qint64 done, qint64 total)>;
-    HistoryProblem eachRow(const QString& child, const EachRow& each);
+    // Only the rows played at or after `since`, when it is valid.
+    HistoryProblem eachRow(const QString& child, const EachRow& each, const QDateTime& since = QDateTime());
 
     // The damaged histories kept beside this file (kwolte.sqlite.damaged-...),
     // oldest first, with when each was moved aside.
@@ -84,10 +87,17 @@ public:
     static QList<DamagedCopy> damagedBeside(const QString& historyFile);
 
     static QDateTime timeFromText(const QString& text);
+    // A child's name as the history groups it: without the spaces around it.
+    static QString nameOf(const QString& spelling);
 
 private:
     // Opens the history and checks that its table has every column read here.
     HistoryProblem ready();
+    // Every name as stored, spaces and all, by the index.
+    HistoryProblem allSpellings(QStringList& spellings);
+    // The condition and its values that pick a child's rows, whatever the
+    // spaces around the name as stored.
+    HistoryProblem whereChild(const QString& child, QString& condition, QVariantList& values);
     // Runs the query with these values for its "?"s.
     HistoryProblem run(QSqlQuery& q, const QString& sql, const QVariantList& values = {});
     // What a failed statement means; the file goes aside when it is damaged.

@@ -95,7 +95,7 @@ void HistoryWorker::readSummary(int ticket, const QString& child)
     Q_EMIT summaryRead(ticket, SummaryAnswer{child, read, read.problem});
 }
 
-void HistoryWorker::exportCsv(int ticket, const QString& child, const QString& target)
+void HistoryWorker::exportCsv(int ticket, const QString& child, const QString& target, const QDateTime& since)
 {
     dropPending();
     ExportAnswer answer;
@@ -123,6 +123,7 @@ void HistoryWorker::exportCsv(int ticket, const QString& child, const QString& t
     ::fchmod(fd, 0600);
 
     QByteArray piece = HistoryCsv::beginning();
+    HistoryCsv::Numbers numbers;
     bool written = true;
     int writeError = 0;
     QElapsedTimer sinceProgress;
@@ -132,7 +133,7 @@ void HistoryWorker::exportCsv(int ticket, const QString& child, const QString& t
         HistoryReader(database()).eachRow(child, [&](const QVariantList& fields, qint64 done, qint64 total) {
             if (m_cancelled)
                 return false;
-            piece += HistoryCsv::line(fields);
+            piece += HistoryCsv::line(fields, &numbers);
             if (piece.size() >= Piece) {
                 if (!writeAll(fd, piece)) {
                     writeError = errno;
@@ -147,7 +148,7 @@ void HistoryWorker::exportCsv(int ticket, const QString& child, const QString& t
                 Q_EMIT exportProgress(ticket, done + 1, total);
             }
             return true;
-        });
+        }, since);
     if (written && !m_cancelled && problem.isNone()) {
         if (!writeAll(fd, piece) || ::fsync(fd) != 0) {
             writeError = errno;

@@ -68,7 +68,7 @@ public Q_SLOTS:
     void readSummary(int ticket, const QString& child);
     // Writes the export into a file of its own beside the target, which it
     // gets when the window then calls finishExport(ticket, true).
-    void exportCsv(int ticket, const QString& child, const QString& target);
+    void exportCsv(int ticket, const QString& child, const QString& target, const QDateTime& since = QDateTime());
     void finishExport(int ticket, bool keep);
     void removeChild(int ticket, const QString& child);
 

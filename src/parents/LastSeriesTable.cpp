@@ -67,10 +67,33 @@ QString LastSeriesTable::caption(const ChildSummary& summary)
 
 void LastSeriesTable::showSummary(const ChildSummary& summary)
 {
+    m_exercises = summary.lastSeries;
+    if (isVisible())
+        fill();
+}
+
+// Filled while it is shown only: a hidden tab's cells would otherwise be
+// listed to a screen reader as if they were on the screen.
+void LastSeriesTable::showEvent(QShowEvent* event)
+{
+    fill();
+    QTableWidget::showEvent(event);
+}
+
+void LastSeriesTable::hideEvent(QHideEvent* event)
+{
+    QTableWidget::hideEvent(event);
     clearContents();
-    setRowCount(int(summary.lastSeries.size()));
-    for (int row = 0; row < summary.lastSeries.size(); ++row) {
-        const ExerciseRecord& e = summary.lastSeries.at(row);
+    setRowCount(0);
+}
+
+void LastSeriesTable::fill()
+{
+    const QList<ExerciseRecord>& summaryLast = m_exercises;
+    clearContents();
+    setRowCount(int(summaryLast.size()));
+    for (int row = 0; row < summaryLast.size(); ++row) {
+        const ExerciseRecord& e = summaryLast.at(row);
         setItem(row, 0, cell(QString::number(e.number)));
         setItem(row, 1, cell(e.symbols == Symbols::Letters ? QStringLiteral("letter") : QStringLiteral("cijfer")));
         setItem(row, 2, cell(e.symbol));

@@ -11,6 +11,7 @@
 #include "ZoomOption.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -134,6 +135,7 @@ ParentsWindow::ParentsWindow(const QString& historyFile, const ScoreStore& topTe
     m_notice->setObjectName(QStringLiteral("historyNotice"));
     m_notice->setWordWrap(true);
     m_notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_notice->setFocusPolicy(Qt::NoFocus);  // read with the window, not a stop of its own
     m_notice->setStyleSheet(QStringLiteral("QLabel { color: #8a1c00; }"));
     m_notice->hide();
 
@@ -145,9 +147,20 @@ ParentsWindow::ParentsWindow(const QString& historyFile, const ScoreStore& topTe
     m_facts = new QLabel(central);
     m_facts->setObjectName(QStringLiteral("childFacts"));
     m_facts->setWordWrap(true);
+    // The period both charts, the facts and the export are about.
+    auto* periodLabel = new QLabel(QStringLiteral("&Periode:"), central);
+    m_period = new QComboBox(central);
+    m_period->setObjectName(QStringLiteral("period"));
+    m_period->setAccessibleName(QStringLiteral("Periode van de grafieken en de export"));
+    m_period->addItem(QStringLiteral("alles"), 0);
+    m_period->addItem(QStringLiteral("de laatste maand"), 30);
+    m_period->addItem(QStringLiteral("de laatste week"), 7);
+    periodLabel->setBuddy(m_period);
     auto* left = new QVBoxLayout;
     left->addWidget(childLabel);
     left->addWidget(m_children, 1);
+    left->addWidget(periodLabel);
+    left->addWidget(m_period);
     left->addWidget(m_facts);
 
     m_tabs = new QTabWidget(central);
@@ -156,6 +169,7 @@ ParentsWindow::ParentsWindow(const QString& historyFile, const ScoreStore& topTe
     m_points = new PointsChart(m_tabs);
     m_rates = new RightRateChart(m_tabs);
     auto* lastPage = new QWidget(m_tabs);
+    lastPage->setAccessibleName(QStringLiteral("Laatste reeks"));
     m_lastCaption = new QLabel(lastPage);
     m_lastCaption->setObjectName(QStringLiteral("lastSeriesCaption"));
     m_lastCaption->setWordWrap(true);
@@ -164,7 +178,7 @@ ParentsWindow::ParentsWindow(const QString& historyFile, const ScoreStore& topTe
     lastColumn->addWidget(m_lastCaption);
     lastColumn->addWidget(m_last, 1);
     m_start = new StartSettingsPage(settingsFile, m_tabs);
-    m_tabs->addTab(m_points, QStringLiteral("&Punten per reeks"));
+    m_tabs->addTab(m_points, QStringLiteral("Juist per &reeks"));
     m_tabs->addTab(m_rates, QStringLiteral("&Juist per aantal"));
     m_tabs->addTab(lastPage, QStringLiteral("&Laatste reeks"));
     m_tabs->addTab(m_start, QStringLiteral("&Bij het starten"));
@@ -212,6 +226,12 @@ ParentsWindow::ParentsWindow(const QString& historyFile, const ScoreStore& topTe
     m_status = new QLabel(central);
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_status->setFocusPolicy(Qt::NoFocus);
+    // Shown when it says something: an empty label is nothing to a screen reader.
+    QSizePolicy keepStatusPlace = m_status->sizePolicy();
+    keepStatusPlace.setRetainSizeWhenHidden(true);
+    m_status->setSizePolicy(keepStatusPlace);
+    m_status->hide();
 
     auto* page = new QVBoxLayout(central);
     page->addWidget(m_notice);
@@ -221,6 +241,7 @@ ParentsWindow::ParentsWindow(const QString& historyFile, const ScoreStore& topTe
     page->addWidget(m_status);
 
     connect(m_children, &QListWidget::currentRowChanged, this, &ParentsWindow::showChild);
+    connect(m_period, &QComboBox::currentIndexChanged, this, &ParentsWindow::showPeriod);
     connect(m_exportChild, &QPushButton::clicked, this, [this] { exportCsv(false); });
     connect(m_exportAll, &QPushButton::clicked, this, [this] { exportCsv(true); });
     connect(m_cancelExport, &QPushButton::clicked, this, &ParentsWindow::cancelExport);
@@ -263,6 +284,20 @@ ParentsWindow::~ParentsWindow()
     m_writeThread.wait();
 }
 
+void ParentsWindow::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+    showPeriod();
+}
+
+QDateTime ParentsWindow::periodStart() const
+{
+    const int days = m_period->currentData().toInt();
+    if (days <= 0)
+        return QDateTime();
+    return (m_clock ? m_clock() : QDateTime::currentDateTimeUtc()).addDays(-days);
+}
+
 QString ParentsWindow::chosenChild() const
 {
     const QListWidgetItem* item = m_children->currentItem();
@@ -274,7 +309,11 @@ bool ParentsWindow::isBusy() const
     return m_childrenTicket >= 0 || m_summaryTicket >= 0 || m_exportTicket >= 0 || m_removeTicket >= 0;
 }
 
-void ParentsWindow::setStatus(const QString& text) { m_status->setText(text); }
+void ParentsWindow::setStatus(const QString& text)
+{
+    m_status->setText(text);
+    m_status->setVisible(!text.isEmpty());
+}
 
 void ParentsWindow::showNotice()
 {
@@ -391,6 +430,19 @@ void ParentsWindow::summaryRead(int ticket, const SummaryAnswer& answer)
 
 void ParentsWindow::showSummary(const QString& child, const ChildSummary& summary)
 {
+    m_summary = summary;
+    m_shownChild = child;
+    m_shownSeries = int(summary.series.size());
+    m_shownExercises = summary.exercises;
+    showPeriod();
+}
+
+// The chosen child's summary, of the period chosen.
+void ParentsWindow::showPeriod()
+{
+    const QString& child = m_shownChild;
+    const QDateTime from = periodStart();
+    const ChildSummary summary = m_summary.since(from);
     m_points->showSummary(summary);
     m_rates->showSummary(summary);
     m_last->showSummary(summary);
@@ -410,6 +462,8 @@ void ParentsWindow::showSummary(const QString& child, const ChildSummary& summar
                         .arg(series == 1 ? QStringLiteral("reeks") : QStringLiteral("reeksen"))
                         .arg(summary.exercises)
                         .arg(summary.exercises == 1 ? QStringLiteral("oefening") : QStringLiteral("oefeningen"));
+    if (from.isValid() && series == 0)
+        facts = QStringLiteral("Niets gespeeld in deze periode.");
     if (summary.medianSeconds)
         facts += QStringLiteral("\nMediaan antwoordtijd: %1 s").arg(dutch().toString(*summary.medianSeconds, 'f', 1));
     m_facts->setText(facts);
@@ -425,8 +479,10 @@ void ParentsWindow::exportCsv(bool everyone)
     const QString child = everyone ? QString() : chosenChild();
     const QString suggested =
         QDir(exportFolder()).filePath(everyone ? QStringLiteral("kwolte-alle-kinderen.csv") : fileNameFor(child));
-    const QString path = m_files.saveFile(
-        this, everyone ? QStringLiteral("Alles exporteren") : QStringLiteral("%1 exporteren").arg(child), suggested);
+    QString title = everyone ? QStringLiteral("Alles exporteren") : QStringLiteral("%1 exporteren").arg(child);
+    if (periodStart().isValid())
+        title += QStringLiteral(" (%1)").arg(m_period->currentText());
+    const QString path = m_files.saveFile(this, title, suggested);
     if (path.isEmpty())
         return;
     m_exportTicket = ++m_lastTicket;
@@ -438,7 +494,9 @@ void ParentsWindow::exportCsv(bool everyone)
     m_exportRow->show();
     setStatus(QString());
     updateButtons();
-    post(m_writes, [w = m_writes, ticket = m_exportTicket, child, path] { w->exportCsv(ticket, child, path); });
+    post(m_writes, [w = m_writes, ticket = m_exportTicket, child, path, since = periodStart()] {
+        w->exportCsv(ticket, child, path, since);
+    });
 }
 
 void ParentsWindow::exportProgress(int ticket, qint64 done, qint64 total)
@@ -504,11 +562,21 @@ void ParentsWindow::removeChild()
     const QString child = chosenChild();
     if (child.isEmpty() || m_removeTicket >= 0 || m_exportTicket >= 0)
         return;
+    // What will be gone, counted when the child's summary is the one shown.
+    const QString what = m_shownChild == child
+                             ? QStringLiteral("%1 %2 met samen %3 %4")
+                                   .arg(m_shownSeries)
+                                   .arg(m_shownSeries == 1 ? QStringLiteral("reeks") : QStringLiteral("reeksen"))
+                                   .arg(m_shownExercises)
+                                   .arg(m_shownExercises == 1 ? QStringLiteral("oefening")
+                                                              : QStringLiteral("oefeningen"))
+                             : QStringLiteral("alle reeksen en oefeningen");
     const BoxAnswer answer = m_dialogs.message(
-        this, QStringLiteral("Alles wat %1 speelde, wissen?\n\nDit kan niet ongedaan gemaakt worden. De top 10 blijft "
+        this, QStringLiteral("Alles wat %1 speelde, wissen?\n\nWeg zijn dan: %2 van %1, uit de speelgeschiedenis, de "
+                             "grafieken en elke latere export. Dit kan niet ongedaan gemaakt worden. De top 10 blijft "
                              "zoals hij is.")
-                  .arg(child),
-        QStringLiteral("Geschiedenis wissen"), BoxIcon::Information, BoxButtons::YesNo);
+                  .arg(child, what),
+        QStringLiteral("Geschiedenis wissen"), BoxIcon::Exclamation, BoxButtons::YesNoDefaultNo);
     if (answer != BoxAnswer::Yes)
         return;
     m_removeTicket = ++m_lastTicket;
@@ -540,8 +608,10 @@ void ParentsWindow::removeEnded(int ticket, const RemoveAnswer& answer)
 void ParentsWindow::emptyTopTen()
 {
     const BoxAnswer answer =
-        m_dialogs.message(this, QStringLiteral("De top 10 leegmaken?\n\nAlle namen en scores verdwijnen uit de lijst."),
-                          QStringLiteral("Top 10 leegmaken"), BoxIcon::Information, BoxButtons::YesNo);
+        m_dialogs.message(this, QStringLiteral("De top 10 leegmaken?\n\nAlle tien namen en hun scores verdwijnen uit de "
+                                               "lijst, voor alle kinderen. Dit kan niet ongedaan gemaakt worden. De "
+                                               "speelgeschiedenis blijft zoals ze is."),
+                          QStringLiteral("Top 10 leegmaken"), BoxIcon::Exclamation, BoxButtons::YesNoDefaultNo);
     if (answer != BoxAnswer::Yes)
         return;
     switch (ScoreKeeper::empty(m_topTen)) {

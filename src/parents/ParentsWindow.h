@@ -6,6 +6,9 @@
 #include <QMainWindow>
 #include <QThread>
 
+#include <functional>
+
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QProgressBar;
@@ -48,6 +51,11 @@ public:
     ~ParentsWindow() override;
 
     QString chosenChild() const;
+    // What "now" is for the period chosen (the last week, month, or all).
+    using Clock = std::function<QDateTime()>;
+    void setClock(Clock clock);
+    // Where the period chosen begins; invalid for all.
+    QDateTime periodStart() const;
     // Whether an answer from the history is still awaited.
     bool isBusy() const;
 
@@ -61,6 +69,7 @@ private:
     void showChild();
     void summaryRead(int ticket, const SummaryAnswer& answer);
     void showSummary(const QString& child, const ChildSummary& summary);
+    void showPeriod();
     void exportCsv(bool everyone);
     void exportProgress(int ticket, qint64 done, qint64 total);
     void exportWritten(int ticket);
@@ -79,6 +88,7 @@ private:
     FileChooser& m_files;
 
     QListWidget* m_children;
+    QComboBox* m_period;
     QLabel* m_facts;
     QTabWidget* m_tabs;
     PointsChart* m_points;
@@ -112,6 +122,11 @@ private:
     QString m_damagedText;  // what the window says of damaged histories kept aside
     QString m_readProblem;  // why the history could not be read, if it could not
     bool m_anyChild = false;
+    Clock m_clock;
+    ChildSummary m_summary;  // the whole of the child's, shown for the period
+    QString m_shownChild;    // whose summary is shown, and its counts
+    int m_shownSeries = 0;
+    int m_shownExercises = 0;
 };
 
 } // namespace kwolte

@@ -55,19 +55,23 @@ StartSettingsPage::StartSettingsPage(const QString& file, QWidget* parent)
     intro->setWordWrap(true);
 
     auto* timeBox = new QGroupBox(this);
-    m_timed = option(timeBox, "startTimed", QStringLiteral("ja"));
-    m_untimed = option(timeBox, "startUntimed", QStringLiteral("neen"));
+    m_timed = option(timeBox, "startTimed", QStringLiteral("ja: 7 seconden bij 25 vakjes, 15 bij 50"));
+    m_untimed = option(timeBox, "startUntimed", QStringLiteral("nee, zonder tijdslimiet"));
     auto* cellsBox = new QGroupBox(this);
     m_cells25 = option(cellsBox, "startCells25", QStringLiteral("25"));
     m_cells50 = option(cellsBox, "startCells50", QStringLiteral("50"));
     auto* kindBox = new QGroupBox(this);
     m_digits = option(kindBox, "startDigits", QStringLiteral("cijfers"));
     m_letters = option(kindBox, "startLetters", QStringLiteral("letters"));
-    auto* onOff = new QGroupBox(QStringLiteral("aan / uit"), this);
+    auto* onOff = new QGroupBox(QStringLiteral("Aan of uit"), this);
     m_sounds = check(onOff, "startSounds", QStringLiteral("geluiden"));
     m_music = check(onOff, "startMusic", QStringLiteral("muziek"));
     m_voice = check(onOff, "startVoice", QStringLiteral("de vraag voorlezen"));
-    auto* padBox = new QGroupBox(QStringLiteral("cijfers intikken op het scherm ?"), this);
+    // Without sounds the game says nothing, the question included.
+    m_voiceWhy = new QLabel(QStringLiteral("Voorlezen kan alleen met de geluiden aan."), onOff);
+    m_voiceWhy->setObjectName(QStringLiteral("startVoiceWhy"));
+    m_voiceWhy->setWordWrap(true);
+    auto* padBox = new QGroupBox(QStringLiteral("Cijfers intikken met knoppen op het scherm"), this);
     m_padAuto = option(padBox, "startPadAuto", QStringLiteral("vanzelf, bij een aanraakscherm"));
     m_padOn = option(padBox, "startPadOn", QStringLiteral("altijd"));
     m_padOff = option(padBox, "startPadOff", QStringLiteral("nooit"));
@@ -76,12 +80,13 @@ StartSettingsPage::StartSettingsPage(const QString& file, QWidget* parent)
     m_status = new QLabel(this);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(pair(timeBox, QStringLiteral("tegen de tijd ?"), m_timed, m_untimed), 0, 0);
-    grid->addWidget(pair(cellsBox, QStringLiteral("kwolte vakjes ?"), m_cells25, m_cells50), 0, 1);
-    grid->addWidget(pair(kindBox, QStringLiteral("soort oefeningen ?"), m_digits, m_letters), 1, 0);
+    grid->addWidget(pair(timeBox, QStringLiteral("Tijdslimiet per oefening"), m_timed, m_untimed), 0, 0);
+    grid->addWidget(pair(cellsBox, QStringLiteral("Aantal gele vakjes"), m_cells25, m_cells50), 0, 1);
+    grid->addWidget(pair(kindBox, QStringLiteral("Soort oefeningen"), m_digits, m_letters), 1, 0);
     auto* column = new QVBoxLayout(onOff);
     for (QCheckBox* c : {m_sounds, m_music, m_voice})
         column->addWidget(c);
+    column->addWidget(m_voiceWhy);
     grid->addWidget(onOff, 1, 1);
     auto* padRow = new QHBoxLayout(padBox);
     for (QRadioButton* o : {m_padAuto, m_padOn, m_padOff})
@@ -95,6 +100,7 @@ StartSettingsPage::StartSettingsPage(const QString& file, QWidget* parent)
     m_status->setObjectName(QStringLiteral("startStatus"));
     m_status->setWordWrap(true);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_status->setFocusPolicy(Qt::NoFocus);
 
     auto* page = new QVBoxLayout(this);
     page->addWidget(intro);
@@ -112,10 +118,21 @@ StartSettingsPage::StartSettingsPage(const QString& file, QWidget* parent)
                                                                       m_digits, m_letters, m_sounds, m_music, m_voice,
                                                                       m_padAuto, m_padOn, m_padOff})
         connect(b, &QAbstractButton::toggled, this, &StartSettingsPage::save);
+    connect(m_sounds, &QAbstractButton::toggled, this, &StartSettingsPage::showVoiceChoice);
+    showVoiceChoice();
     connect(defaults, &QPushButton::clicked, this, [this] {
         display(StartSettings());
         save();
     });
+}
+
+// The voice choice is kept while sounds are off, greyed with the reason.
+void StartSettingsPage::showVoiceChoice()
+{
+    const bool sounds = m_sounds->isChecked();
+    m_voice->setEnabled(sounds);
+    m_voice->setAccessibleDescription(sounds ? QString() : m_voiceWhy->text());
+    m_voiceWhy->setVisible(!sounds);
 }
 
 StartSettings StartSettingsPage::chosen() const

@@ -24,6 +24,7 @@ public:
 private:
     void display(const StartSettings& settings);
     void save();
+    void showVoiceChoice();
 
     QString m_file;
     QRadioButton* m_timed = nullptr;
@@ -35,6 +36,7 @@ private:
     QCheckBox* m_sounds = nullptr;
     QCheckBox* m_music = nullptr;
     QCheckBox* m_voice = nullptr;
+    QLabel* m_voiceWhy = nullptr;
     QRadioButton* m_padAuto = nullptr;
     QRadioButton* m_padOn = nullptr;
     QRadioButton* m_padOff = nullptr;

@@ -9,7 +9,8 @@ namespace kwolte {
 // Good news and questions are information; a wrong answer or an error is an
 // exclamation (never the stop sign: the player is a child).
 enum class BoxIcon { Information, Exclamation };
-enum class BoxButtons { Ok, YesNo };
+// YesNoDefaultNo: a question whose Yes cannot be undone; Enter answers No.
+enum class BoxButtons { Ok, YesNo, YesNoDefaultNo };
 // Cancelled: a Yes/No box closed without either (Escape, the title bar's
 // close); a box with OK alone answers OK however it is closed.
 enum class BoxAnswer { Ok, Yes, No, Cancelled };

@@ -146,9 +146,10 @@ BoxAnswer QtDialogs::message(QWidget* parent, const QString& text, const QString
     case BoxIcon::Information: box.setIcon(QMessageBox::Information); break;
     case BoxIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
     }
-    if (buttons == BoxButtons::YesNo) {
+    const bool yesNo = buttons == BoxButtons::YesNo || buttons == BoxButtons::YesNoDefaultNo;
+    if (yesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(buttons == BoxButtons::YesNo ? QMessageBox::Yes : QMessageBox::No);
         box.cancellable = true;
     } else {
         box.setStandardButtons(QMessageBox::Ok);
@@ -159,7 +160,7 @@ BoxAnswer QtDialogs::message(QWidget* parent, const QString& text, const QString
     const int pressed = box.exec();
     qCDebug(lcBoxes).noquote() << "closed" << title;
     giveBackFocus(parent);
-    if (buttons == BoxButtons::YesNo) {
+    if (yesNo) {
         switch (pressed) {
         case QMessageBox::Yes: return BoxAnswer::Yes;
         case QMessageBox::No: return BoxAnswer::No;

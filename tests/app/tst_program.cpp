@@ -149,6 +149,7 @@ private Q_SLOTS:
     void theEndSavesACheckThatWaited();
     void aHeldLockNeitherFreezesNorLoses();
     void everyJudgedExerciseGoesToTheHistory();
+    void historyTakesTheNameWithoutSpaces();
     void startSettingsShapeTheGame();
 };
 
@@ -697,6 +698,18 @@ void TestProgram::aHeldLockNeitherFreezesNorLoses()
     QVERIFY2(bytes.startsWith("\"Mila\"," + QByteArray::number(score) + ','), bytes.constData());
     QCOMPARE(bytes.count("Mila"), 1);
     QCOMPARE(QDir(rig.folder.path("Data")).entryList({"scores1.dat.pending-*"}, QDir::Files), QStringList());
+}
+
+// "Mila " and "Mila" are one child in the parents' window: the history gets
+// the name without the spaces around it.
+void TestProgram::historyTakesTheNameWithoutSpaces()
+{
+    Rig rig;
+    rig.startUp(" Mila ");
+    QVERIFY(rig.click("cmdStarten"));
+    QVERIFY(rig.answer(rig.rightAnswer()));
+    QCOMPARE(rig.history.exercises.size(), 1);
+    QCOMPARE(rig.history.exercises.first().child, QStringLiteral("Mila"));
 }
 
 // Stored as soon as it is judged, before its box is answered; a new series

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void groups();
     void csvFields_data();
     void csvFields();
+    void csvTimeIsLocalWithItsOffset_data();
     void csvTimeIsLocalWithItsOffset();
     void csvOfOneChild();
     void csvOddValues_data();
@@ -36,6 +37,9 @@ private Q_SLOTS:
     void readerSaysWhatFailed_data();
     void readerSaysWhatFailed();
     void damagedCopiesBeside();
+    void spacesAroundANameAreOneChild();
+    void betterOrNot_data();
+    void betterOrNot();
 
 private:
     QTemporaryDir m_tmp;
@@ -199,32 +203,45 @@ void HistoryStatsTest::csvFields()
     QCOMPARE(HistoryCsv::textField(text), field);
 }
 
+void HistoryStatsTest::csvTimeIsLocalWithItsOffset_data()
+{
+    QTest::addColumn<QDateTime>("time");
+    QTest::addColumn<QString>("local");
+    QTest::addColumn<QString>("offset");
+    QTest::newRow("winter") << QDateTime(QDate(2026, 1, 5), QTime(15, 0), Qt::UTC) << "2026-01-05 16:00:00"
+                            << "UTC+01:00";
+    QTest::newRow("summer, the next day") << QDateTime(QDate(2026, 7, 1), QTime(23, 30, 5), Qt::UTC)
+                                          << "2026-07-02 01:30:05" << "UTC+02:00";
+    QTest::newRow("just before summer time") << QDateTime(QDate(2026, 3, 29), QTime(0, 59, 59), Qt::UTC)
+                                             << "2026-03-29 01:59:59" << "UTC+01:00";
+    QTest::newRow("summer time") << QDateTime(QDate(2026, 3, 29), QTime(1, 0, 0), Qt::UTC) << "2026-03-29 03:00:00"
+                                 << "UTC+02:00";
+    QTest::newRow("before it again") << QDateTime(QDate(2026, 3, 29), QTime(0, 59, 59), Qt::UTC)
+                                     << "2026-03-29 01:59:59" << "UTC+01:00";
+    QTest::newRow("no time") << QDateTime() << "" << "";
+}
+
+// The form spreadsheets read as a date and time, the offset beside it.
 void HistoryStatsTest::csvTimeIsLocalWithItsOffset()
 {
-    QCOMPARE(HistoryCsv::timeField(QDateTime(QDate(2026, 1, 5), QTime(15, 0), Qt::UTC)),
-             QStringLiteral("2026-01-05T16:00:00+01:00"));
-    QCOMPARE(HistoryCsv::timeField(QDateTime(QDate(2026, 7, 1), QTime(23, 30, 5), Qt::UTC)),
-             QStringLiteral("2026-07-02T01:30:05+02:00"));
-    // Either side of the change to summer time, one after the other.
-    QCOMPARE(HistoryCsv::timeField(QDateTime(QDate(2026, 3, 29), QTime(0, 59, 59), Qt::UTC)),
-             QStringLiteral("2026-03-29T01:59:59+01:00"));
-    QCOMPARE(HistoryCsv::timeField(QDateTime(QDate(2026, 3, 29), QTime(1, 0, 0), Qt::UTC)),
-             QStringLiteral("2026-03-29T03:00:00+02:00"));
-    QCOMPARE(HistoryCsv::timeField(QDateTime(QDate(2026, 3, 29), QTime(0, 59, 59), Qt::UTC)),
-             QStringLiteral("2026-03-29T01:59:59+01:00"));
-    QCOMPARE(HistoryCsv::timeField(QDateTime()), QString());
+    QFETCH(QDateTime, time);
+    QFETCH(QString, local);
+    QFETCH(QString, offset);
+    QCOMPARE(HistoryCsv::timeField(time), local);
+    QCOMPARE(HistoryCsv::offsetField(time), offset);
 }
 
 void HistoryStatsTest::csvOfOneChild()
 {
     const QByteArray csv = HistoryCsv::format(HistoryReader(*m_db).exercises("Anna"));
-    QVERIFY(csv.startsWith("\xEF\xBB\xBFnaam;tijdstip;reeks;oefening;soort;vakjes;tijdslimiet_s;teken;aantal;antwoord;"
-                           "juist;punten;bedenktijd_ms\r\n"));
+    QVERIFY(csv.startsWith("\xEF\xBB\xBFnaam;tijdstip;utc;reeks;oefening;soort;vakjes;tijdslimiet_s;teken;aantal;"
+                           "antwoord;juist;punten;bedenktijd_ms\r\n"));
     const QList<QByteArray> lines = csv.mid(3).split('\n');
     QCOMPARE(lines.size(), 1 + 80 + 1);  // header, exercises, nothing after the last line end
-    QCOMPARE(lines.at(1), QByteArray("Anna;2026-01-05T16:00:00+01:00;anna-01;1;cijfers;25;7;1;2;2;ja;2;2300\r"));
-    QCOMPARE(lines.at(4), QByteArray("Anna;2026-01-05T16:01:00+01:00;anna-01;4;cijfers;25;7;4;11;;nee;0;5900\r"));
-    QCOMPARE(lines.at(80), QByteArray("Anna;2026-01-29T16:10:00+01:00;anna-08;10;cijfers;25;7;8;4;4;ja;2;3100\r"));
+    QCOMPARE(lines.at(1), QByteArray("Anna;2026-01-05 16:00:00;UTC+01:00;1;1;cijfers;25;7;1;2;2;ja;2;2300\r"));
+    QCOMPARE(lines.at(4), QByteArray("Anna;2026-01-05 16:01:00;UTC+01:00;1;4;cijfers;25;7;4;11;;nee;0;5900\r"));
+    QCOMPARE(lines.at(11), QByteArray("Anna;2026-01-08 16:01:00;UTC+01:00;2;1;cijfers;25;7;2;2;2;ja;2;2300\r"));
+    QCOMPARE(lines.at(80), QByteArray("Anna;2026-01-29 16:10:00;UTC+01:00;8;10;cijfers;25;7;8;4;4;ja;2;3100\r"));
     QCOMPARE(lines.at(81), QByteArray());
 }
 
@@ -275,11 +292,13 @@ void HistoryStatsTest::csvOddValues()
     // naam, tijdstip, reeks, oefening, soort, vakjes, tijdslimiet_s, teken, aantal, antwoord, juist, punten,
     // bedenktijd_ms: as the database holds a plain row.
     QVariantList fields = {"Lot", "2026-01-05T15:00:00.000Z", "r1", 3, "letters", 50, 15, "q", 9, "8", 0, 4, 6100};
-    QStringList cells = {"Lot", "2026-01-05T16:00:00+01:00", "r1", "3", "letters", "50", "15", "q", "9", "8", "nee",
-                         "4", "6100"};
+    QStringList cells = {"Lot", "2026-01-05 16:00:00", "UTC+01:00", "r1", "3", "letters", "50", "15", "q", "9", "8",
+                         "nee", "4", "6100"};
     QCOMPARE(HistoryCsv::row(fields), cells.join(';'));
     fields[column] = value;
-    cells[column] = cell;
+    cells[column <= 1 ? column : column + 1] = cell;
+    if (column == 1)
+        cells[2] = cell;  // no time, no offset
     const QString row = HistoryCsv::row(fields);
     QCOMPARE(row, cells.join(';'));
     for (const QChar c : row)
@@ -313,7 +332,7 @@ void HistoryStatsTest::csvRowsAsTheDatabaseHoldsThem()
         return true;
     });
     QVERIFY(problem.isNone());
-    QCOMPARE(rows, QStringList({"0/1 Zo\u00eb;;r9;2;cijfers;25;7;5;6;;ja;1e+300;2100"}));
+    QCOMPARE(rows, QStringList({"0/1 Zo\u00eb;;;r9;2;cijfers;25;7;5;6;;ja;1e+300;2100"}));
 }
 
 void HistoryStatsTest::readerSaysWhatFailed_data()
@@ -379,6 +398,92 @@ void HistoryStatsTest::damagedCopiesBeside()
     }
     names.sort();
     QCOMPARE(names, QStringList({"kwolte.sqlite.damaged-2026-03-04", "kwolte.sqlite.damaged-2026-03-05-2"}));
+}
+
+// Older histories hold "Anna " beside "Anna" (the name as typed): one child,
+// read, exported and removed as one.
+void HistoryStatsTest::spacesAroundANameAreOneChild()
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("kwolte.sqlite");
+    QList<ExerciseRecord> all = HistoryFixture::threeChildren();
+    for (const ExerciseRecord& e : HistoryFixture::threeChildren()) {
+        if (e.series != QStringLiteral("anna-08"))
+            continue;
+        ExerciseRecord later = e;
+        later.child = QStringLiteral("Anna ");
+        later.series = QStringLiteral("anna-09");
+        later.playedAt = e.playedAt.addDays(3);  // Sunday 1 February, after Chloe
+        all.append(later);
+        ExerciseRecord spaced = e;
+        spaced.child = QStringLiteral("  Bram");
+        spaced.series = QStringLiteral("bram-05");
+        spaced.playedAt = e.playedAt.addDays(-20);
+        all.append(spaced);
+    }
+    QVERIFY(HistoryFixture::write(file, all));
+    HistoryDatabase db(file);
+
+    const QList<HistoryReader::Child> found = HistoryReader(db).children();
+    QStringList names;
+    for (const HistoryReader::Child& c : found)
+        names << c.name;
+    QCOMPARE(names, QStringList({"Anna", "Bram", "Chlo\u00eb"}));
+    QCOMPARE(found.at(0).lastPlayed, QDateTime(QDate(2026, 2, 1), QTime(15, 10), Qt::UTC));
+    QCOMPARE(found.at(1).lastPlayed, QDateTime(QDate(2026, 1, 28), QTime(15, 6), Qt::UTC));
+
+    const ChildSummary anna = HistoryReader(db).summary("Anna");
+    QCOMPARE(anna.series.size(), 9);
+    QCOMPARE(anna.exercises, 90);
+    QCOMPARE(anna.lastSeries.size(), 10);
+    QCOMPARE(anna.lastSeries.first().series, QStringLiteral("anna-09"));
+    QCOMPARE(HistoryReader(db).summary("Bram").series.size(), 5);
+    QCOMPARE(HistoryReader(db).exercises("Anna").size(), 90);
+
+    QStringList exported;
+    QVERIFY(HistoryReader(db).eachRow("Anna", [&](const QVariantList& fields, qint64, qint64) {
+        exported << HistoryCsv::row(fields).section(';', 0, 0);
+        return true;
+    }).isNone());
+    QCOMPARE(exported.size(), 90);
+    QCOMPARE(exported.count("Anna"), 90);
+
+    QVERIFY(db.removeChild("Anna"));
+    QVERIFY(db.removeChild("Bram"));
+    QCOMPARE(HistoryReader(db).children().size(), 1);
+    QCOMPARE(HistoryReader(db).exercises().size(), 115);
+}
+
+void HistoryStatsTest::betterOrNot_data()
+{
+    QTest::addColumn<QList<int>>("rights");  // right of 3 per series, one series a day
+    QTest::addColumn<int>("trend");
+    QTest::newRow("one series: nothing to compare") << QList<int>{1} << int(ChildSummary::Trend::TooLittle);
+    QTest::newRow("from 1 of 3 to 3 of 3") << QList<int>{1, 1, 3, 3} << int(ChildSummary::Trend::Better);
+    QTest::newRow("from 3 of 3 to 1 of 3") << QList<int>{3, 3, 1, 1} << int(ChildSummary::Trend::Worse);
+    QTest::newRow("less than 10 points apart") << QList<int>{2, 2, 2, 2} << int(ChildSummary::Trend::Same);
+    QTest::newRow("better in the last series only")
+        << QList<int>{0, 0, 0, 3} << int(ChildSummary::Trend::Better);
+}
+
+// The first half of the series' time against the second, for one group.
+void HistoryStatsTest::betterOrNot()
+{
+    QFETCH(QList<int>, rights);
+    QFETCH(int, trend);
+    ChildSummary s;
+    const QDateTime first(QDate(2026, 1, 5), QTime(15, 0), Qt::UTC);
+    for (qsizetype i = 0; i < rights.size(); ++i) {
+        SeriesPoints p;
+        p.startedAt = first.addDays(i);
+        p.rates[0][1] = {3, rights.at(i)};
+        s.series << p;
+    }
+    QCOMPARE(int(s.halves(Symbols::Digits, 1).trend), trend);
+    QCOMPARE(int(s.halves(Symbols::Letters, 1).trend), int(ChildSummary::Trend::TooLittle));
+    // Of the last two days only.
+    const ChildSummary late = s.since(first.addDays(rights.size() - 2));
+    QCOMPARE(late.series.size(), std::min<qsizetype>(2, rights.size()));
 }
 
 QTEST_GUILESS_MAIN(HistoryStatsTest)

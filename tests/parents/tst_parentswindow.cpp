@@ -17,6 +17,7 @@
 #include "MediaPlayer.h"
 #include "ParentsWindow.h"
 #include "PointsChart.h"
+#include "RightRateChart.h"
 #include "Program.h"
 #include "RandomSource.h"
 #include "RecordingDialogs.h"
@@ -30,7 +31,16 @@
 #include <QAccessible>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChartView>
+#include <QComboBox>
+#include <QGraphicsSimpleTextItem>
+#include <QToolTip>
+#include <QValueAxis>
+#include <QBarCategoryAxis>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
@@ -41,6 +51,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QProcess>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -64,11 +76,6 @@ QByteArray bytesOf(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-qint64 at(int day, int hour, int minute)
-{
-    return QDateTime(QDate(2026, 1, day), QTime(hour, minute), Qt::UTC).toMSecsSinceEpoch();
 }
 
 // The fixture history, a top ten and a settings file in a folder of their own,
@@ -213,12 +220,16 @@ private Q_SLOTS:
     void initTestCase();
     void opensOnTheChildWhoPlayedLast();
     void pointsOfEverySeries();
+    void oneColourPerKind();
     void barsOfHowOftenRight_data();
     void barsOfHowOftenRight();
+    void barsSayHowFewTheyRestOn();
+    void periodForChartsAndExport();
     void medianAndLastSeries();
     void exportOneChild();
     void exportEveryone();
     void exportCancelled();
+    void exportReadAsDatesByASpreadsheet();
     void removeAsksFirst_data();
     void removeAsksFirst();
     void emptyTopTenAsksFirst_data();
@@ -228,6 +239,8 @@ private Q_SLOTS:
     void startSettingsBackToTheDefaults();
     void usableByKeyboardWithNames();
     void screenReaderSeesTheWindowAndTheTable();
+    void noUnnamedStopsForAScreenReader_data();
+    void noUnnamedStopsForAScreenReader();
     void historyThatCannotBeOpened();
     void longExportKeepsTheWindowTurning();
     void exportStoppedLeavesNoFile_data();
@@ -238,6 +251,9 @@ private Q_SLOTS:
     void removeWhileAnotherProgramHoldsTheHistory();
     void damagedHistoryIsSaid();
     void unexpectedTablesAreSaid();
+    void spacesAroundANameAreOneChild();
+    void plainWordsForAParent();
+    void voiceChoiceGreyWithoutSounds();
 
 private:
     QTemporaryDir m_long;
@@ -264,34 +280,71 @@ void ParentsWindowTest::opensOnTheChildWhoPlayedLast()
     QCOMPARE(rig.window->focusWidget(), list);
 }
 
-// One line per kind and grid size, a point per series at its start.
+// How many of each series' exercises were right, a point per series in the
+// order played, a line per kind (symbols, grid, time limit) in a colour that
+// is the same for every child; a series left half-way is counted, not drawn.
 void ParentsWindowTest::pointsOfEverySeries()
 {
     Rig rig;
     QVERIFY(rig.choose("Anna"));
+    auto* view = rig.get<PointsChart>("pointsChart");
     QList<QLineSeries*> lines = rig.lines();
     QCOMPARE(lines.size(), 1);
-    QCOMPARE(lines.first()->name(), QStringLiteral("cijfers, 25 vakjes"));
-    const QList<QPointF> anna = {{double(at(5, 15, 0)), 6},   {double(at(8, 15, 1)), 8},
-                                 {double(at(12, 15, 2)), 10}, {double(at(15, 15, 3)), 12},
-                                 {double(at(19, 15, 4)), 12}, {double(at(22, 15, 5)), 14},
-                                 {double(at(26, 15, 6)), 16}, {double(at(29, 15, 7)), 16}};
-    QCOMPARE(pointsOf(lines.first()), anna);
+    QCOMPARE(lines.first()->name(), QStringLiteral("cijfers, 25 vakjes, 7 s"));
+    // Anna's series k is right up to 3 + k: 6/10 timed is 12 points, drawn as 6.
+    QCOMPARE(pointsOf(lines.first()), QList<QPointF>({{1, 3}, {2, 4}, {3, 5}, {4, 6}, {5, 6}, {6, 7}, {7, 8}, {8, 8}}));
+    QVERIFY(view->chart()->title().isEmpty());
+    auto* right = qobject_cast<QValueAxis*>(view->chart()->axes(Qt::Vertical).first());
+    QCOMPARE(right->min(), 0.0);
+    QCOMPARE(right->max(), 10.0);
+    auto* days = qobject_cast<QCategoryAxis*>(view->chart()->axes(Qt::Horizontal).first());
+    QCOMPARE(days->min(), 0.5);
+    QCOMPARE(days->max(), 8.5);
+    QCOMPARE(days->categoriesLabels().first(), QStringLiteral("5 januari"));
+    QCOMPARE(days->endValue("5 januari"), 1.0);
+    QCOMPARE(days->endValue("29 januari"), 8.0);
 
     QVERIFY(rig.choose("Chlo\u00eb"));
     lines = rig.lines();
     QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines.at(0)->name(), QStringLiteral("cijfers, 25 vakjes"));
-    QCOMPARE(lines.at(1)->name(), QStringLiteral("letters, 25 vakjes"));
-    QList<qreal> digits, letters;
-    for (const QPointF& p : pointsOf(lines.at(0)))
-        digits << p.y();
-    for (const QPointF& p : pointsOf(lines.at(1)))
-        letters << p.y();
-    QCOMPARE(digits, QList<qreal>({2, 3, 4, 5, 6, 6}));
-    QCOMPARE(letters, QList<qreal>({4, 6, 8, 10, 12, 6}));  // the last series stopped halfway
-    QCOMPARE(pointsOf(lines.at(1)).last().x(), double(at(30, 15, 11)));
-    QVERIFY(rig.get<QChartView>("pointsChart")->accessibleDescription().contains("letters, 25 vakjes: 6 reeksen"));
+    QCOMPARE(lines.at(0)->name(), QStringLiteral("cijfers, 25 vakjes, zonder tijd"));  // played first
+    QCOMPARE(lines.at(1)->name(), QStringLiteral("letters, 25 vakjes, 7 s"));
+    QCOMPARE(pointsOf(lines.at(0)), QList<QPointF>({{1, 2}, {3, 3}, {5, 4}, {7, 5}, {9, 6}, {11, 6}}));
+    QCOMPARE(pointsOf(lines.at(1)), QList<QPointF>({{2, 2}, {4, 3}, {6, 4}, {8, 5}, {10, 6}}));  // not the 12th
+    QCOMPARE(view->chart()->title(), QStringLiteral("1 reeks niet afgemaakt: niet getekend"));
+    QCOMPARE(qobject_cast<QCategoryAxis*>(view->chart()->axes(Qt::Horizontal).first())->max(), 12.5);
+
+    // The tooltip of a point: its date and time, kind and score.
+    Q_EMIT lines.at(1)->hovered(QPointF(2, 2), true);
+    QCOMPARE(QToolTip::text(),
+             QStringLiteral("Reeks 2, woensdag 7 januari 2026 om 16:01\nletters, 25 vakjes, 7 s\n2 van 10 juist (4 punten)"));
+    Q_EMIT lines.at(1)->hovered(QPointF(2, 2), false);
+    QCOMPARE(view->pointText(12),
+             QStringLiteral("Reeks 12, vrijdag 30 januari 2026 om 16:11\nletters, 25 vakjes, 7 s\nniet afgemaakt: 3 van 5 juist"));
+}
+
+// A kind has one colour, whichever child played it; kinds differ.
+void ParentsWindowTest::oneColourPerKind()
+{
+    Rig rig;
+    QMap<QString, QColor> colours;
+    for (const QString child : {"Anna", "Bram", "Chlo\u00eb"}) {
+        QVERIFY(rig.choose(child));
+        for (const QLineSeries* line : rig.lines()) {
+            QVERIFY2(!colours.contains(line->name()) || colours.value(line->name()) == line->color(),
+                     qPrintable(line->name()));
+            colours.insert(line->name(), line->color());
+            QCOMPARE(line->pen().color(), line->color());
+        }
+    }
+    QCOMPARE(colours.size(), 4);
+    QCOMPARE(QSet<QRgb>({colours.value("cijfers, 25 vakjes, 7 s").rgb(), colours.value("letters, 50 vakjes, zonder tijd").rgb(),
+                         colours.value("cijfers, 25 vakjes, zonder tijd").rgb(), colours.value("letters, 25 vakjes, 7 s").rgb()})
+                 .size(),
+             4);
+    SeriesPoints annas;
+    annas.timeLimit = 7;
+    QCOMPARE(colours.value("cijfers, 25 vakjes, 7 s"), PointsChart::kindColour(annas));
 }
 
 void ParentsWindowTest::barsOfHowOftenRight_data()
@@ -299,20 +352,40 @@ void ParentsWindowTest::barsOfHowOftenRight_data()
     QTest::addColumn<QString>("child");
     QTest::addColumn<QList<qreal>>("digits");  // per cent right for 1-3, 4-6, 7-9, 10+
     QTest::addColumn<QList<qreal>>("letters");
+    QTest::addColumn<QStringList>("labels");   // over the bars, digits first; none for a kind not played
+    QTest::addColumn<QStringList>("groups");   // the group names with the trend of each kind played
     QTest::addColumn<QString>("spoken");
-    QTest::newRow("Anna: big counts are the hard part")
-        << "Anna" << QList<qreal>{100, 75, 31, 0} << QList<qreal>{0, 0, 0, 0} << "cijfers 7-9: 5 van 16 juist";
+    const QString up = QStringLiteral("\u2191"), same = QStringLiteral("\u2192");
+    QTest::newRow("Anna: big counts are the hard part, and she gets better at them")
+        << "Anna" << QList<qreal>{100, 75, 31, 0} << QList<qreal>{0, 0, 0, 0}
+        << QStringList{"24 van 24", "18 van 24", "5 van 16", "0 van 16"}
+        << QStringList{"1-3<br>cijfers " + same, "4-6<br>cijfers " + up, "7-9<br>cijfers " + up,
+                       "10 of meer<br>cijfers " + same}
+        << "cijfers 4-6: 18 van 24 juist, 75 %, beter (eerst 6 van 12, daarna 12 van 12)";
     QTest::newRow("Bram: letters only") << "Bram" << QList<qreal>{0, 0, 0, 0} << QList<qreal>{100, 100, 0, 0}
+                                        << QStringList{"12 van 12", "12 van 12", "0 van 8", "0 van 8"}
+                                        << QStringList{"1-3<br>letters " + same, "4-6<br>letters " + same,
+                                                       "7-9<br>letters " + same, "10 of meer<br>letters " + same}
                                         << "cijfers 1-3: geen oefeningen";
     QTest::newRow("Chlo\u00eb: both") << "Chlo\u00eb" << QList<qreal>{94, 50, 0, 0} << QList<qreal>{94, 44, 0, 0}
+                                      << QStringList{"17 van 18", "9 van 18", "0 van 12", "0 van 12",
+                                                     "16 van 17", "7 van 16", "0 van 11", "0 van 11"}
+                                      << QStringList{"1-3<br>cijfers " + up + "<br>letters " + up,
+                                                     "4-6<br>cijfers " + up + "<br>letters " + up,
+                                                     "7-9<br>cijfers " + same + "<br>letters " + same,
+                                                     "10 of meer<br>cijfers " + same + "<br>letters " + same}
                                       << "letters 4-6: 7 van 16 juist";
 }
 
+// Each bar says how many exercises it rests on, above its end and inside the
+// chart (readable at 100 %), and each group whether the child got better.
 void ParentsWindowTest::barsOfHowOftenRight()
 {
     QFETCH(QString, child);
     QFETCH(QList<qreal>, digits);
     QFETCH(QList<qreal>, letters);
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, groups);
     QFETCH(QString, spoken);
     Rig rig;
     QVERIFY(rig.choose(child));
@@ -328,8 +401,103 @@ void ParentsWindowTest::barsOfHowOftenRight()
     }
     QCOMPARE(gotDigits, digits);
     QCOMPARE(gotLetters, letters);
-    QVERIFY2(rig.get<QChartView>("rightRateChart")->accessibleDescription().contains(spoken),
-             qPrintable(rig.get<QChartView>("rightRateChart")->accessibleDescription()));
+    auto* view = rig.get<RightRateChart>("rightRateChart");
+    QVERIFY2(view->accessibleDescription().contains(spoken), qPrintable(view->accessibleDescription()));
+    QCOMPARE(qobject_cast<QBarCategoryAxis*>(view->chart()->axes(Qt::Horizontal).first())->categories(), groups);
+
+    QStringList got;
+    QList<QRectF> places;
+    const QRectF chartArea = view->chart()->mapRectToScene(view->chart()->rect());
+    for (const QGraphicsSimpleTextItem* label : view->barLabels()) {
+        got << label->text().replace('\n', ' ');
+        const QRectF place = label->sceneBoundingRect();
+        QVERIFY2(chartArea.contains(place), qPrintable(label->text()));
+        for (const QRectF& other : places)
+            QVERIFY2(!other.intersects(place), qPrintable(label->text()));
+        places << place;
+    }
+    QCOMPARE(got, labels);
+}
+
+// A group without exercises says so instead of a bar; a group resting on a
+// few exercises says how few.
+void ParentsWindowTest::barsSayHowFewTheyRestOn()
+{
+    QTemporaryDir tmp;
+    QList<ExerciseRecord> few;
+    for (int n = 1; n <= 3; ++n) {
+        ExerciseRecord e;
+        e.child = QStringLiteral("Daan");
+        e.series = QStringLiteral("daan-01");
+        e.number = n;
+        e.playedAt = QDateTime(QDate(2026, 1, 5), QTime(15, 0, n), Qt::UTC);
+        e.symbol = QStringLiteral("3");
+        e.trueCount = n == 3 ? 5 : 2;
+        e.answer = QStringLiteral("2");
+        e.right = n < 3;
+        e.points = e.right ? 1 : 0;
+        few << e;
+    }
+    QVERIFY(HistoryFixture::write(tmp.filePath("few.sqlite"), few));
+    Rig rig(true, tmp.filePath("few.sqlite"));
+    QVERIFY(rig.openTab("Juist per aantal"));
+    QStringList got;
+    for (const QGraphicsSimpleTextItem* label : rig.get<RightRateChart>("rightRateChart")->barLabels())
+        got << label->text().replace('\n', ' ');
+    QCOMPARE(got, QStringList({"2 van 2", "0 van 1", "geen", "geen"}));
+    QCOMPARE(rig.bars().at(0)->at(2), 0.0);
+    // One series: too little to say whether she gets better.
+    QCOMPARE(qobject_cast<QBarCategoryAxis*>(
+                 rig.get<RightRateChart>("rightRateChart")->chart()->axes(Qt::Horizontal).first())->categories(),
+             QStringList({"1-3", "4-6", "7-9", "10 of meer"}));
+    QVERIFY(rig.get<RightRateChart>("rightRateChart")->chart()->title().isEmpty());
+}
+
+// "de laatste week" on Friday 30 January at 18:00: both charts, the facts
+// and the export hold Chlo\u00eb's last three series, numbered from 1.
+void ParentsWindowTest::periodForChartsAndExport()
+{
+    Rig rig;
+    rig.window->setClock([] { return QDateTime(QDate(2026, 1, 30), QTime(17, 0), Qt::UTC); });
+    QCOMPARE(rig.window->chosenChild(), QStringLiteral("Chlo\u00eb"));
+    auto* period = rig.get<QComboBox>("period");
+    QCOMPARE(period->currentText(), QStringLiteral("alles"));
+    QApplication::setActiveWindow(rig.window.get());
+    period->setFocus();
+    QTest::keyClick(period, Qt::Key_Down);
+    QCOMPARE(period->currentText(), QStringLiteral("de laatste maand"));
+    QCOMPARE(rig.get<QLabel>("childFacts")->text().section('\n', 0, 0), QStringLiteral("12 reeksen, 115 oefeningen."));
+    QTest::keyClick(period, Qt::Key_Down);
+    QCOMPARE(period->currentText(), QStringLiteral("de laatste week"));
+    QCOMPARE(rig.window->periodStart(), QDateTime(QDate(2026, 1, 23), QTime(17, 0), Qt::UTC));
+
+    // Monday 26 (letters), Wednesday 28 (digits), Friday 30 (letters, half-way).
+    QCOMPARE(rig.get<QLabel>("childFacts")->text().section('\n', 0, 0), QStringLiteral("3 reeksen, 25 oefeningen."));
+    const QList<QLineSeries*> lines = rig.lines();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0)->name(), QStringLiteral("letters, 25 vakjes, 7 s"));
+    QCOMPARE(pointsOf(lines.at(0)), QList<QPointF>({{1, 6}}));
+    QCOMPARE(pointsOf(lines.at(1)), QList<QPointF>({{2, 6}}));
+    QCOMPARE(rig.get<PointsChart>("pointsChart")->chart()->title(),
+             QStringLiteral("1 reeks niet afgemaakt: niet getekend"));
+    QStringList bars;
+    for (const QGraphicsSimpleTextItem* label : rig.get<RightRateChart>("rightRateChart")->barLabels())
+        bars << label->text().replace('\n', ' ');
+    QCOMPARE(bars, QStringList({"3 van 3", "3 van 3", "0 van 2", "0 van 2", "5 van 5", "4 van 4", "0 van 3",
+                                "0 van 3"}));
+
+    rig.files.answer = rig.tmp.filePath("week.csv");
+    QVERIFY(rig.click("exportChild"));
+    QCOMPARE(rig.files.asked, QStringList({"Chlo\u00eb exporteren (de laatste week) | kwolte-Chlo\u00eb.csv"}));
+    const QList<QByteArray> lines2 = bytesOf(rig.files.answer).split('\n');
+    QCOMPARE(lines2.size(), 1 + 25 + 1);
+    QVERIFY(lines2.at(1).startsWith("Chlo\xC3\xAB;2026-01-26 16:09:00;UTC+01:00;1;1;letters;"));
+    QVERIFY(lines2.at(25).startsWith("Chlo\xC3\xAB;2026-01-30 16:12:20;UTC+01:00;3;5;letters;"));
+
+    // Nothing in the period: said, not drawn as a poor child.
+    rig.window->setClock([] { return QDateTime(QDate(2026, 12, 18), QTime(3, 0), Qt::UTC); });
+    QCOMPARE(rig.get<QLabel>("childFacts")->text(), QStringLiteral("Niets gespeeld in deze periode."));
+    QVERIFY(rig.lines().isEmpty());
 }
 
 void ParentsWindowTest::medianAndLastSeries()
@@ -363,10 +531,10 @@ void ParentsWindowTest::exportOneChild()
     QVERIFY(rig.click("exportChild"));
     QCOMPARE(rig.files.asked, QStringList({"Anna exporteren | kwolte-Anna.csv"}));
     const QByteArray csv = bytesOf(rig.files.answer);
-    QVERIFY(csv.startsWith("\xEF\xBB\xBFnaam;tijdstip;reeks;oefening;soort;vakjes;tijdslimiet_s;teken;aantal;antwoord;"
-                           "juist;punten;bedenktijd_ms\r\n"
-                           "Anna;2026-01-05T16:00:00+01:00;anna-01;1;cijfers;25;7;1;2;2;ja;2;2300\r\n"));
-    QVERIFY(csv.endsWith("\r\nAnna;2026-01-29T16:10:00+01:00;anna-08;10;cijfers;25;7;8;4;4;ja;2;3100\r\n"));
+    QVERIFY(csv.startsWith("\xEF\xBB\xBFnaam;tijdstip;utc;reeks;oefening;soort;vakjes;tijdslimiet_s;teken;aantal;"
+                           "antwoord;juist;punten;bedenktijd_ms\r\n"
+                           "Anna;2026-01-05 16:00:00;UTC+01:00;1;1;cijfers;25;7;1;2;2;ja;2;2300\r\n"));
+    QVERIFY(csv.endsWith("\r\nAnna;2026-01-29 16:10:00;UTC+01:00;8;10;cijfers;25;7;8;4;4;ja;2;3100\r\n"));
     QCOMPARE(csv.count("\r\n"), 81);
     QCOMPARE(csv.count('\n'), 81);
     QVERIFY(rig.get<QLabel>("status")->text().startsWith("Bewaard: "));
@@ -383,7 +551,76 @@ void ParentsWindowTest::exportEveryone()
     QCOMPARE(csv.count("\r\nAnna;"), 80);
     QCOMPARE(csv.count("\r\nBram;"), 40);
     QCOMPARE(csv.count("\r\nChlo\xC3\xAB;"), 115);  // UTF-8
-    QVERIFY(csv.contains("\r\nBram;2026-01-07T16:00:00+01:00;bram-01;1;letters;50;0;a;2;2;ja;2;2300\r\n"));
+    QVERIFY(csv.contains("\r\nBram;2026-01-07 16:00:00;UTC+01:00;1;1;letters;50;0;a;2;2;ja;2;2300\r\n"));
+}
+
+// What LibreOffice Calc makes of an export: the cells of the first rows as
+// value type and value, from the flat OpenDocument file it converts it to.
+// Empty when it cannot convert; `why` says what went wrong.
+QList<QStringList> cellsAsCalcReadsThem(const QString& csv, const QString& folder, QString* why)
+{
+    QString office = QStandardPaths::findExecutable("soffice");
+    if (office.isEmpty())
+        office = QStandardPaths::findExecutable("libreoffice");
+    QProcess calc;
+    calc.setProgram(office);
+    // Separator ;, text in ", UTF-8, from line 1, standard column types,
+    // English (USA), quoted fields as text, special numbers (dates) detected.
+    calc.setArguments({"-env:UserInstallation=" + QUrl::fromLocalFile(folder + "/profile").toString(), "--headless",
+                       "--infilter=CSV:59,34,76,1,,1033,false,true", "--convert-to", "fods", "--outdir", folder, csv});
+    calc.start();
+    const bool ended = calc.waitForFinished(120000);
+    if (!ended) {
+        calc.kill();
+        calc.waitForFinished();
+        *why = "LibreOffice did not end within two minutes";
+        return {};
+    }
+    QFile flat(folder + "/" + QFileInfo(csv).completeBaseName() + ".fods");
+    if (calc.exitCode() != 0 || !flat.open(QIODevice::ReadOnly)) {
+        *why = "LibreOffice made no file: " + QString::fromLocal8Bit(calc.readAllStandardError());
+        return {};
+    }
+    QList<QStringList> rows;
+    QXmlStreamReader xml(&flat);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("table-row")) {
+            if (rows.size() == 12)
+                break;
+            rows.append(QStringList());
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("table-cell") && !rows.isEmpty()) {
+            const QXmlStreamAttributes a = xml.attributes();
+            const QString type = a.value("office:value-type").toString();
+            QString value = type == "date" ? a.value("office:date-value").toString()
+                            : type == "float" ? a.value("office:value").toString()
+                                              : xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+            const int repeated = std::max(1, a.value("table:number-columns-repeated").toInt());
+            for (int i = 0; i < std::min(repeated, 20); ++i)
+                rows.last() << (type.isEmpty() ? QString() : type + ":" + value);
+        }
+    }
+    return rows;
+}
+
+// Exported, then opened by LibreOffice Calc where it is installed: the time
+// is a date and time a parent can sort and filter by, the series a number.
+void ParentsWindowTest::exportReadAsDatesByASpreadsheet()
+{
+    if (QStandardPaths::findExecutable("soffice").isEmpty() && QStandardPaths::findExecutable("libreoffice").isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed: the export is not opened in a real spreadsheet here");
+    Rig rig;
+    QVERIFY(rig.choose("Anna"));
+    rig.files.answer = rig.tmp.filePath("anna.csv");
+    QVERIFY(rig.click("exportChild"));
+    QString why;
+    const QList<QStringList> rows = cellsAsCalcReadsThem(rig.files.answer, rig.tmp.path(), &why);
+    QVERIFY2(rows.size() == 12, qPrintable(why));
+    QCOMPARE(rows.at(0).mid(0, 4), QStringList({"string:naam", "string:tijdstip", "string:utc", "string:reeks"}));
+    QCOMPARE(rows.at(1).mid(0, 5), QStringList({"string:Anna", "date:2026-01-05T16:00:00", "string:UTC+01:00",
+                                                "float:1", "float:1"}));
+    QCOMPARE(rows.at(11).mid(0, 4), QStringList({"string:Anna", "date:2026-01-08T16:01:00", "string:UTC+01:00",
+                                                 "float:2"}));
 }
 
 void ParentsWindowTest::exportCancelled()
@@ -411,8 +648,13 @@ void ParentsWindowTest::removeAsksFirst()
     QVERIFY(rig.click("removeChild"));
     QCOMPARE(rig.dialogs.boxes().size(), 1);
     QCOMPARE(rig.dialogs.boxes().first().title, QStringLiteral("Geschiedenis wissen"));
-    QCOMPARE(rig.dialogs.boxes().first().buttons, BoxButtons::YesNo);
-    QVERIFY(rig.dialogs.boxes().first().text.startsWith("Alles wat Anna speelde, wissen?"));
+    // A reflex Enter keeps the history: "Nee" is the default, with a warning.
+    QCOMPARE(rig.dialogs.boxes().first().buttons, BoxButtons::YesNoDefaultNo);
+    QCOMPARE(rig.dialogs.boxes().first().icon, BoxIcon::Exclamation);
+    QCOMPARE(rig.dialogs.boxes().first().text,
+             QStringLiteral("Alles wat Anna speelde, wissen?\n\nWeg zijn dan: 8 reeksen met samen 80 oefeningen van "
+                            "Anna, uit de speelgeschiedenis, de grafieken en elke latere export. Dit kan niet ongedaan "
+                            "gemaakt worden. De top 10 blijft zoals hij is."));
 
     // As another program finds the file.
     HistoryDatabase after(rig.historyFile);
@@ -449,6 +691,9 @@ void ParentsWindowTest::emptyTopTenAsksFirst()
     rig.dialogs.answerNext(yes ? BoxAnswer::Yes : BoxAnswer::No);
     QVERIFY(rig.click("emptyTopTen"));
     QCOMPARE(rig.dialogs.titles(), QStringList({"Top 10 leegmaken"}));
+    QCOMPARE(rig.dialogs.boxes().first().buttons, BoxButtons::YesNoDefaultNo);
+    QCOMPARE(rig.dialogs.boxes().first().icon, BoxIcon::Exclamation);
+    QVERIFY(rig.dialogs.boxes().first().text.contains("Alle tien namen en hun scores verdwijnen"));
     QByteArray empty;
     for (int i = 0; i < 10; ++i)
         empty += "\"\",0,0\r\n";
@@ -563,7 +808,7 @@ void ParentsWindowTest::usableByKeyboardWithNames()
                              "startLetters", "startSounds", "startMusic", "startVoice", "startPadAuto",
                              "startPadOn", "startPadOff", "startDefaults"})
         QVERIFY2(!rig.get(name)->accessibleName().isEmpty(), name);
-    QCOMPARE(rig.get("startUntimed")->accessibleName(), QStringLiteral("tegen de tijd ? neen"));
+    QCOMPARE(rig.get("startUntimed")->accessibleName(), QStringLiteral("Tijdslimiet per oefening nee, zonder tijdslimiet"));
 
     QTest::keyClick(rig.window.get(), Qt::Key_J, Qt::AltModifier);
     QCOMPARE(rig.get<QTabWidget>("tabs")->currentIndex(), 1);
@@ -578,6 +823,9 @@ void ParentsWindowTest::screenReaderSeesTheWindowAndTheTable()
     installAccessibleControls();
     Rig rig;
     QVERIFY(rig.choose("Anna"));
+    // A hidden tab's table has no rows to list: shown, it has.
+    QCOMPARE(QAccessible::queryAccessibleInterface(rig.get("lastSeriesTable"))->tableInterface()->rowCount(), 0);
+    QVERIFY(rig.openTab("Laatste reeks"));
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(rig.window.get());
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Kwolte - Voor de ouders"));
@@ -589,8 +837,52 @@ void ParentsWindowTest::screenReaderSeesTheWindowAndTheTable()
     QCOMPARE(cells->rowCount(), 10);
     QCOMPARE(cells->cellAt(3, 4)->text(QAccessible::Name), QStringLiteral("(geen)"));
     QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(rig.get("pointsChart"));
-    QCOMPARE(chart->text(QAccessible::Name), QStringLiteral("Punten per reeks"));
-    QVERIFY(chart->text(QAccessible::Description).startsWith("cijfers, 25 vakjes: 8 reeksen, laatste 16 punten"));
+    QCOMPARE(chart->text(QAccessible::Name), QStringLiteral("Juist per reeks"));
+    // The dates and the trend, not only the last score.
+    QCOMPARE(chart->text(QAccessible::Description),
+             QStringLiteral("cijfers, 25 vakjes, 7 s: 8 reeksen van 5 januari tot 29 januari, eerst 3 van 10 juist, "
+                            "laatst 8 van 10 juist, beter geworden"));
+}
+
+void ParentsWindowTest::noUnnamedStopsForAScreenReader_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::newRow("Juist per reeks") << "Juist per reeks";
+    QTest::newRow("Juist per aantal") << "Juist per aantal";
+    QTest::newRow("Laatste reeks") << "Laatste reeks";
+    QTest::newRow("Bij het starten") << "Bij het starten";
+}
+
+// Whatever tab is shown: every item a screen reader can stop on has a name
+// (the empty status line and the charts' drawing area are no stops), and
+// the rows of the last series are listed only while its tab is shown.
+void ParentsWindowTest::noUnnamedStopsForAScreenReader()
+{
+    QFETCH(QString, tab);
+    installAccessibleControls();
+    Rig rig;
+    QVERIFY(rig.openTab(tab));
+    QVERIFY(rig.get<QLabel>("status")->text().isEmpty());
+    QVERIFY(!rig.get<QLabel>("status")->isVisible());
+    QStringList unnamed;
+    int cells = 0;
+    std::function<void(QAccessibleInterface*, const QString&)> walk = [&](QAccessibleInterface* item,
+                                                                          const QString& path) {
+        if (!item || !item->isValid())
+            return;
+        const QAccessible::State state = item->state();
+        const QString here = path + "/" + QString::number(int(item->role()));
+        if (item->role() == QAccessible::Cell)
+            ++cells;
+        if (state.focusable && !state.invisible && item->text(QAccessible::Name).trimmed().isEmpty() &&
+            item->role() != QAccessible::Cell)
+            unnamed << here + " " + (item->object() ? item->object()->metaObject()->className() : "");
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i), here);
+    };
+    walk(QAccessible::queryAccessibleInterface(rig.window.get()), QString());
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join("; ")));
+    QCOMPARE(cells > 0, tab == QStringLiteral("Laatste reeks"));
 }
 
 // The history cannot be opened: the window says so and the rest still works.
@@ -743,7 +1035,7 @@ void ParentsWindowTest::lateAnswerForAnotherChildIsIgnored()
     QVERIFY(rig.settle());
     QCOMPARE(rig.window->chosenChild(), QStringLiteral("Bram"));
     QVERIFY(rig.get<QLabel>("childFacts")->text().startsWith(QStringLiteral("%1 reeksen, ").arg(4 * Copies)));
-    QCOMPARE(rig.lines().first()->name(), QStringLiteral("letters, 50 vakjes"));
+    QCOMPARE(rig.lines().first()->name(), QStringLiteral("letters, 50 vakjes, zonder tijd"));
 }
 
 // Another program holds the history's write lock: the removal waits on its
@@ -825,6 +1117,87 @@ void ParentsWindowTest::unexpectedTablesAreSaid()
     QVERIFY(!rig.get("exportAll")->isEnabled());
     QVERIFY(!rig.get("exportChild")->isEnabled());
     QCOMPARE(bytesOf(rig.historyFile), before);
+}
+
+// "Anna " (typed with a space, in an older history) is Anna: one name in the
+// list, her series together, and removing her removes both spellings.
+void ParentsWindowTest::spacesAroundANameAreOneChild()
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("spaced.sqlite");
+    QList<ExerciseRecord> all = HistoryFixture::threeChildren();
+    for (ExerciseRecord e : HistoryFixture::threeChildren()) {
+        if (e.series == QStringLiteral("anna-08")) {
+            e.child = QStringLiteral("Anna ");
+            e.series = QStringLiteral("anna-09");
+            e.playedAt = e.playedAt.addDays(3);  // the last played of all
+            all.append(e);
+        }
+    }
+    QVERIFY(HistoryFixture::write(file, all));
+    Rig rig(true, file);
+    auto* list = rig.get<QListWidget>("children");
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(rig.window->chosenChild(), QStringLiteral("Anna"));
+    QCOMPARE(rig.get<QLabel>("childFacts")->text().section('\n', 0, 0), QStringLiteral("9 reeksen, 90 oefeningen."));
+
+    rig.dialogs.answerNext(BoxAnswer::Yes);
+    QVERIFY(rig.click("removeChild"));
+    HistoryDatabase after(rig.historyFile);
+    QStringList names;
+    for (const HistoryReader::Child& c : HistoryReader(after).children())
+        names << c.name;
+    QCOMPARE(names, QStringList({"Bram", "Chlo\u00eb"}));
+    QCOMPARE(list->count(), 2);
+}
+
+// Every word the window shows reads as plain Dutch to an adult: no space
+// before a question mark, "nee" (never "neen"), the time limit in seconds.
+void ParentsWindowTest::plainWordsForAParent()
+{
+    Rig rig;
+    QVERIFY(rig.openTab("Bij het starten"));
+    QStringList shown;
+    for (const QGroupBox* box : rig.window->findChildren<QGroupBox*>())
+        shown << box->title();
+    for (const QAbstractButton* b : rig.window->findChildren<QAbstractButton*>())
+        shown << b->text();
+    for (const QLabel* l : rig.window->findChildren<QLabel*>())
+        shown << l->text();
+    auto* tabs = rig.get<QTabWidget>("tabs");
+    for (int i = 0; i < tabs->count(); ++i)
+        shown << tabs->tabText(i);
+    for (const QString& text : shown) {
+        QVERIFY2(!text.contains(" ?"), qPrintable(text));
+        QVERIFY2(!text.contains(QRegularExpression("\\bneen\\b")), qPrintable(text));
+        QVERIFY2(!text.contains("kwolte", Qt::CaseInsensitive) || text.contains("kwolte.conf")
+                     || text.startsWith("Kwolte - "),
+                 qPrintable(text));
+    }
+    QCOMPARE(rig.get<QAbstractButton>("startTimed")->text(), QStringLiteral("ja: 7 seconden bij 25 vakjes, 15 bij 50"));
+    QCOMPARE(rig.get<QAbstractButton>("startUntimed")->text(), QStringLiteral("nee, zonder tijdslimiet"));
+}
+
+// Without sounds the game says nothing: the voice choice is greyed, with the
+// reason beside it, and kept for when the sounds come back on.
+void ParentsWindowTest::voiceChoiceGreyWithoutSounds()
+{
+    Rig rig;
+    QVERIFY(rig.openTab("Bij het starten"));
+    auto* voice = rig.get<QCheckBox>("startVoice");
+    auto* why = rig.get<QLabel>("startVoiceWhy");
+    QVERIFY(voice->isEnabled());
+    QVERIFY(!why->isVisible());
+    QVERIFY(rig.click("startSounds"));
+    QVERIFY(!voice->isEnabled());
+    QVERIFY(voice->isChecked());
+    QVERIFY(why->isVisible());
+    QCOMPARE(why->text(), QStringLiteral("Voorlezen kan alleen met de geluiden aan."));
+    QCOMPARE(voice->accessibleDescription(), why->text());
+    QVERIFY(StartSettings::read(rig.settingsFile).voice);
+    QVERIFY(rig.click("startSounds"));
+    QVERIFY(voice->isEnabled());
+    QVERIFY(!why->isVisible());
 }
 
 QTEST_MAIN(ParentsWindowTest)

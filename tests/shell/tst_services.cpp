@@ -201,6 +201,10 @@ void TestServices::questionClosedWithoutAnAnswer_data()
     QTest::newRow("Nee") << yesNo << "No" << int(BoxAnswer::No);
     QTest::newRow("Enter: the default, Ja") << yesNo << "Enter" << int(BoxAnswer::Yes);
     QTest::newRow("Escape") << yesNo << "Escape" << int(BoxAnswer::Cancelled);
+    const int safe = int(BoxButtons::YesNoDefaultNo);
+    QTest::newRow("wiping: Enter is the default, Nee") << safe << "Enter" << int(BoxAnswer::No);
+    QTest::newRow("wiping: Ja") << safe << "Yes" << int(BoxAnswer::Yes);
+    QTest::newRow("wiping: Escape") << safe << "Escape" << int(BoxAnswer::Cancelled);
     QTest::newRow("the desktop's close") << yesNo << "close" << int(BoxAnswer::Cancelled);
     QTest::newRow("OK box: Escape is OK") << ok << "Escape" << int(BoxAnswer::Ok);
     QTest::newRow("OK box: the desktop's close is OK") << ok << "close" << int(BoxAnswer::Ok);

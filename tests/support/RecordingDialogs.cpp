@@ -10,7 +10,7 @@ BoxAnswer RecordingDialogs::message(QWidget*, const QString& text, const QString
         m_whileOpen();
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
-    return buttons == BoxButtons::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok;
+    return buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::Yes;
 }
 
 QString RecordingDialogs::input(QWidget*, const QString& prompt, const QString& title)

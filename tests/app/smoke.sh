@@ -171,7 +171,16 @@ if [ "$scenario" = zoomed ] || [ "$scenario" = zoomed-small ]; then
     # redraw (seen: blue 184 against 185); what the exercise leaves is far more.
     differ=$(compare -metric AE -fuzz 2% "$work/left-still.png" "$work/drawn-still.png" null: 2>&1 || true)
     echo "after 'Nog eens': $differ pixels differ from a fresh drawing"
-    [ "$differ" = 0 ] || fail_now "the start picture keeps $differ pixels of the exercise"
+    if [ "$differ" != 0 ]; then
+      # Where they lie, and both pictures kept where a later look can find them.
+      compare -fuzz 2% "$work/left-still.png" "$work/drawn-still.png" -compose src -highlight-color white \
+        -lowlight-color black "$work/differ.png" 2>/dev/null || true
+      echo "the pixels that differ lie within $(convert "$work/differ.png" -trim -format '%wx%h%O' info: 2>/dev/null)"
+      kept=${KWOLTE_SHOT_DIR:-${TMPDIR:-/tmp}}/smoke-nog-eens-$$
+      mkdir -p "$kept" && cp "$work/left-still.png" "$work/drawn-still.png" "$work/differ.png" "$kept/" &&
+        echo "kept in $kept"
+      fail_now "the start picture keeps $differ pixels of the exercise"
+    fi
   fi
   # The info icon: the agreement window, then back with Alt+A.
   click_design "$main" 45 525 "$zoom"

@@ -237,6 +237,8 @@ private Q_SLOTS:
     void emptyTopTenWaitsForAGameSaving();
     void startSettingsWrittenThenReadByAStartedGame();
     void startSettingsBackToTheDefaults();
+    void eachStartSettingHasItsOwnControl_data();
+    void eachStartSettingHasItsOwnControl();
     void usableByKeyboardWithNames();
     void screenReaderSeesTheWindowAndTheTable();
     void noUnnamedStopsForAScreenReader_data();
@@ -783,6 +785,41 @@ void ParentsWindowTest::startSettingsBackToTheDefaults()
     QVERIFY(rig.get<QRadioButton>("startDigits")->isChecked());
     QVERIFY(rig.get<QCheckBox>("startVoice")->isChecked());
     QVERIFY(rig.get<QRadioButton>("startPadAuto")->isChecked());
+}
+
+// One control at a time, from the defaults: the file changes in that one
+// setting and no other, so two controls wired to each other's setting (the
+// music written from the sounds box) fail here.
+void ParentsWindowTest::eachStartSettingHasItsOwnControl_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("setting");
+    QTest::newRow("zonder tijdslimiet") << "startUntimed" << "timed";
+    QTest::newRow("50 vakjes") << "startCells50" << "cells50";
+    QTest::newRow("letters") << "startLetters" << "symbols";
+    QTest::newRow("geluiden") << "startSounds" << "sounds";
+    QTest::newRow("muziek") << "startMusic" << "music";
+    QTest::newRow("voorlezen") << "startVoice" << "voice";
+    QTest::newRow("cijfertoetsen nooit") << "startPadOff" << "padOff";
+    QTest::newRow("cijfertoetsen altijd") << "startPadOn" << "padOn";
+}
+
+void ParentsWindowTest::eachStartSettingHasItsOwnControl()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, setting);
+    Rig rig;
+    QVERIFY(rig.openTab("Bij het starten"));
+    QVERIFY2(rig.click(control.toLatin1().constData()), qPrintable(control));
+    const StartSettings d;
+    const StartSettings read = StartSettings::read(rig.settingsFile);
+    const QList<std::pair<QString, bool>> changed = {
+        {"timed", read.game.timed != d.game.timed},       {"cells50", read.game.cells50 != d.game.cells50},
+        {"symbols", read.game.symbols != d.game.symbols}, {"sounds", read.game.sounds != d.game.sounds},
+        {"music", read.music != d.music},                 {"voice", read.voice != d.voice},
+        {"padOff", read.pad == PadChoice::Off},           {"padOn", read.pad == PadChoice::On}};
+    for (const auto& [name, differs] : changed)
+        QVERIFY2(differs == (name == setting), qPrintable(name + (differs ? " changed" : " did not change")));
 }
 
 // Every control can be reached with Tab and has a name a screen reader says;

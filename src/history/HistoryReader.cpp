@@ -141,17 +141,20 @@ ExerciseRecord HistoryReader::exerciseFrom(const QSqlQuery& q)
 // q.next() is false at the end and on a failure alike; only the error tells.
 static bool failedWhileReading(const QSqlQuery& q) { return q.lastError().type() != QSqlError::NoError; }
 
+// Every spelling of a child's name, from one to the next larger one through
+// the index (a step per name, not per exercise), as SQLite and PostgreSQL both
+// take it: the table "names" for the statement that follows.
+static const QString NameWalk = QStringLiteral(
+    "WITH RECURSIVE names (name) AS ("
+    " SELECT MIN(child) FROM exercise"
+    " UNION ALL"
+    " SELECT (SELECT MIN(child) FROM exercise WHERE child > names.name)"
+    " FROM names WHERE names.name IS NOT NULL)");
+
 HistoryProblem HistoryReader::allSpellings(QStringList& spellings)
 {
     QSqlQuery q;
-    // From one name to the next larger one through the index, as SQLite and
-    // PostgreSQL both take it.
-    if (HistoryProblem p = run(q, QStringLiteral("WITH RECURSIVE names (name) AS ("
-                                                 " SELECT MIN(child) FROM exercise"
-                                                 " UNION ALL"
-                                                 " SELECT (SELECT MIN(child) FROM exercise WHERE child > names.name)"
-                                                 " FROM names WHERE names.name IS NOT NULL)"
-                                                 " SELECT name FROM names WHERE name IS NOT NULL"));
+    if (HistoryProblem p = run(q, NameWalk + QStringLiteral(" SELECT name FROM names WHERE name IS NOT NULL"));
         !p.isNone())
         return p;
     while (q.next())
@@ -193,14 +196,9 @@ HistoryReader::Read<QList<HistoryReader::Child>> HistoryReader::children()
     // part of the index. On 200,000 exercises this takes a millisecond where
     // GROUP BY child reads the whole index (60 ms).
     QSqlQuery q;
-    if (HistoryProblem p = run(q, QStringLiteral("WITH RECURSIVE names (name) AS ("
-                                                 " SELECT MIN(child) FROM exercise"
-                                                 " UNION ALL"
-                                                 " SELECT (SELECT MIN(child) FROM exercise WHERE child > names.name)"
-                                                 " FROM names WHERE names.name IS NOT NULL)"
-                                                 " SELECT name, (SELECT MAX(played_at) FROM exercise"
-                                                 " WHERE child = names.name)"
-                                                 " FROM names WHERE name IS NOT NULL"));
+    if (HistoryProblem p = run(q, NameWalk + QStringLiteral(" SELECT name, (SELECT MAX(played_at) FROM exercise"
+                                                            " WHERE child = names.name)"
+                                                            " FROM names WHERE name IS NOT NULL"));
         !p.isNone())
         return {found, p};
     // "Anna " and "Anna" are one child: the spellings of a name meet under

@@ -79,10 +79,13 @@ NumberPad::NumberPad(QLineEdit* answer, QAbstractButton* check, const QRect& pic
     hide();
     // Every touch and key press on the window passes here first, whichever
     // control it is meant for.
-    new WindowFilter(window(), [this](QObject*, QEvent* event) { return noticeInput(event); }, this);
+    m_filter = new WindowFilter(window(), [this](QObject*, QEvent* event) { return noticeInput(event); }, this);
 }
 
-NumberPad::~NumberPad() = default;
+NumberPad::~NumberPad()
+{
+    delete m_filter;
+}
 
 int NumberPad::keySide(double logicalDpi, double ratio)
 {

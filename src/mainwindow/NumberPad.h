@@ -58,6 +58,9 @@ private:
     PadChoice m_choice = PadChoice::Auto;
     bool m_waiting = false;
     bool m_touching = false;
+    // Ours, and gone before the pad is: once the pad's own destructor has run,
+    // an event the window still sends must not reach noticeInput().
+    QObject* m_filter = nullptr;
 };
 
 } // namespace kwolte

@@ -319,7 +319,7 @@ void HistoryWriterTest::oddPendingFiles()
     } else {
         QByteArray whole = PendingExercises::encode({exercise(7), exercise(8)});
         if (kind == "garbage")
-            bytes = QByteArray("\x00\xff\xfe garbage \n\x01", 16);
+            bytes = QByteArray("\x00\xff\xfe garbage \n\x01", 14);  // a NUL first: the length given
         else if (kind == "cut")
             bytes = whole.left(whole.size() / 2);
         else if (kind == "shape")

@@ -112,7 +112,8 @@ StartSettingsPage::StartSettingsPage(const QString& file, QWidget* parent)
     page->addWidget(m_status);
     page->addStretch();
 
-    display(StartSettings::read(m_file));
+    m_read = StartSettings::read(m_file);
+    display(m_read);
     m_status->setText(QStringLiteral("Het spel leest dit bij het starten uit %1.").arg(QDir::toNativeSeparators(m_file)));
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{m_timed, m_untimed, m_cells25, m_cells50,
                                                                       m_digits, m_letters, m_sounds, m_music, m_voice,
@@ -145,6 +146,9 @@ StartSettings StartSettingsPage::chosen() const
     s.music = m_music->isChecked();
     s.voice = m_voice->isChecked();
     s.pad = m_padOn->isChecked() ? PadChoice::On : m_padOff->isChecked() ? PadChoice::Off : PadChoice::Auto;
+    // The class is the school's, not a start setting: kept as it was read, also by "Standaard".
+    s.classService = m_read.classService;
+    s.className = m_read.className;
     return s;
 }
 

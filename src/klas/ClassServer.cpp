@@ -94,29 +94,47 @@ void ClassServer::cancel()
     }
 }
 
-ClassProblem ClassServer::checkComputer()
+ClassServer::Check ClassServer::check()
 {
     if (ClassProblem p = open())
-        return p;
+        return {p};
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     if (!q.exec(QStringLiteral("SELECT version FROM kwolte.schema_version")))
-        return problemOf(q.lastError());
-    if (!q.next() || q.value(0).toInt() != Version)
-        return {ClassProblem::Kind::OtherVersion,
-                QStringLiteral("De tabellen op de klasserver zijn van een andere versie van Kwolte (versie %1; dit "
-                               "programma kent versie %2).")
-                    .arg(q.isValid() ? q.value(0).toInt() : 0)
-                    .arg(Version)};
-    if (!q.exec(QStringLiteral("SELECT class FROM kwolte.computer WHERE role = current_user")))
-        return problemOf(q.lastError());
-    if (!q.next())
-        return {ClassProblem::Kind::NotInClass,
-                QStringLiteral("Deze computer is op de klasserver bij geen enkele klas ingeschreven.")};
-    if (q.value(0).toString() != m_class)
-        return {ClassProblem::Kind::NotInClass,
-                QStringLiteral("Deze computer is op de klasserver ingeschreven bij klas \"%1\", niet bij klas \"%2\".")
-                    .arg(q.value(0).toString(), m_class)};
-    return {};
+        return {problemOf(q.lastError())};
+    const int version = q.next() ? q.value(0).toInt() : 0;
+    if (version != Version)
+        return {{ClassProblem::Kind::OtherVersion,
+                 QStringLiteral("De tabellen op de klasserver zijn van een andere versie van Kwolte (versie %1; dit "
+                                "programma kent versie %2).")
+                     .arg(version)
+                     .arg(Version)}};
+    if (!q.exec(QStringLiteral("SELECT pg_has_role(current_user, 'kwolte_teacher', 'MEMBER'),"
+                               " pg_has_role(current_user, 'kwolte_computer', 'MEMBER')")) ||
+        !q.next())
+        return {problemOf(q.lastError())};
+    const bool teacher = q.value(0).toBool();
+    if (!teacher && !q.value(1).toBool())
+        return {{ClassProblem::Kind::NoRights,
+                 QStringLiteral("Deze aanmelding is op de klasserver geen computer en geen leerkracht van een klas.")}};
+    const QString classes = teacher ? QStringLiteral("SELECT class FROM kwolte.teacher_class WHERE role = current_user")
+                                    : QStringLiteral("SELECT class FROM kwolte.computer WHERE role = current_user");
+    if (!q.exec(classes))
+        return {problemOf(q.lastError())};
+    QStringList registered;
+    while (q.next())
+        registered << q.value(0).toString();
+    if (registered.contains(m_class))
+        return {{}, teacher};
+    if (teacher)
+        return {{ClassProblem::Kind::NotInClass,
+                 QStringLiteral("U bent op de klasserver geen leerkracht van klas \"%1\".").arg(m_class)},
+                true};
+    if (registered.isEmpty())
+        return {{ClassProblem::Kind::NotInClass,
+                 QStringLiteral("Deze computer is op de klasserver bij geen enkele klas ingeschreven.")}};
+    return {{ClassProblem::Kind::NotInClass,
+             QStringLiteral("Deze computer is op de klasserver ingeschreven bij klas \"%1\", niet bij klas \"%2\".")
+                 .arg(registered.first(), m_class)}};
 }
 
 ClassProblem ClassServer::send(const QList<ExerciseRecord>& exercises)

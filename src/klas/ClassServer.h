@@ -47,8 +47,12 @@ public:
     bool isOpen() const;
 
     // Opens, and checks that the server's tables are of this version and that
-    // the login is a computer of this class.
-    ClassProblem checkComputer();
+    // the login is a computer of this class, or a teacher of it.
+    struct Check {
+        ClassProblem problem;
+        bool teacher = false;
+    };
+    Check check();
     // Adds the exercises in one transaction; one the server has already is
     // passed over (it is known by its id).
     ClassProblem send(const QList<ExerciseRecord>& exercises);

@@ -8,6 +8,7 @@
 #include "ScoreKeeper.h"
 #include "ScoreStore.h"
 #include "StartSettingsPage.h"
+#include "ClassPage.h"
 #include "ZoomOption.h"
 
 #include <QCloseEvent>
@@ -182,6 +183,7 @@ ParentsWindow::ParentsWindow(const QString& historyFile, const ScoreStore& topTe
     m_tabs->addTab(m_rates, QStringLiteral("&Juist per aantal"));
     m_tabs->addTab(lastPage, QStringLiteral("&Laatste reeks"));
     m_tabs->addTab(m_start, QStringLiteral("&Bij het starten"));
+    m_tabs->addTab(new ClassPage(settingsFile, m_historyFile, m_tabs), QStringLiteral("Klas"));
 
     auto* top = new QHBoxLayout;
     top->addLayout(left, 1);

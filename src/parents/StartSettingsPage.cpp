@@ -112,8 +112,7 @@ StartSettingsPage::StartSettingsPage(const QString& file, QWidget* parent)
     page->addWidget(m_status);
     page->addStretch();
 
-    m_read = StartSettings::read(m_file);
-    display(m_read);
+    display(StartSettings::read(m_file));
     m_status->setText(QStringLiteral("Het spel leest dit bij het starten uit %1.").arg(QDir::toNativeSeparators(m_file)));
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{m_timed, m_untimed, m_cells25, m_cells50,
                                                                       m_digits, m_letters, m_sounds, m_music, m_voice,
@@ -146,9 +145,6 @@ StartSettings StartSettingsPage::chosen() const
     s.music = m_music->isChecked();
     s.voice = m_voice->isChecked();
     s.pad = m_padOn->isChecked() ? PadChoice::On : m_padOff->isChecked() ? PadChoice::Off : PadChoice::Auto;
-    // The class is the school's, not a start setting: kept as it was read, also by "Standaard".
-    s.classService = m_read.classService;
-    s.className = m_read.className;
     return s;
 }
 
@@ -171,7 +167,13 @@ void StartSettingsPage::save()
     if (m_showing)
         return;
     const QString where = QDir::toNativeSeparators(m_file);
-    if (chosen().write(m_file))
+    // The class is the "Klas" page's, not a start setting: kept as the file
+    // holds it now, also by "Standaard".
+    StartSettings s = chosen();
+    const StartSettings now = StartSettings::read(m_file);
+    s.classService = now.classService;
+    s.className = now.className;
+    if (s.write(m_file))
         m_status->setText(QStringLiteral("Bewaard in %1").arg(where));
     else
         m_status->setText(QStringLiteral("Kon niet bewaren in %1.").arg(where));

@@ -27,7 +27,6 @@ private:
     void showVoiceChoice();
 
     QString m_file;
-    StartSettings m_read;  // the file as the page found it
     QRadioButton* m_timed = nullptr;
     QRadioButton* m_untimed = nullptr;
     QRadioButton* m_cells25 = nullptr;

@@ -35,11 +35,12 @@ struct ClassSender::State {
     std::condition_variable progress;
     quint64 pokes = 1;  // the start counts as one: what earlier runs left
     bool stopping = false;
+    bool abandoned = false;  // the end stopped waiting for the thread
+    bool cleaning = false;   // the thread is closing its connections
     bool ended = false;
     bool allSent = false;
     quint64 passes = 0;
     ClassProblem problem;
-    ClassServer* server = nullptr;  // while the thread has one, for cancel()
 
     void run();
     // One pass: sends until nothing waits or a try fails; the pause before
@@ -62,7 +63,15 @@ ClassSender::~ClassSender()
 {
     finish();
     std::unique_lock<std::mutex> lock(m_state->mutex);
-    m_state->progress.wait_for(lock, std::chrono::milliseconds(EndBoundMs), [this] { return m_state->ended; });
+    const auto ended = [this] { return m_state->ended; };
+    if (m_state->progress.wait_for(lock, std::chrono::milliseconds(EndBoundMs), ended))
+        return;
+    // Closing takes a moment and touches what the process shares: it is
+    // waited for. A thread still in a send or a connect is left to itself.
+    if (m_state->cleaning)
+        m_state->progress.wait(lock, ended);
+    else
+        m_state->abandoned = true;
 }
 
 void ClassSender::finish()
@@ -71,8 +80,6 @@ void ClassSender::finish()
     if (m_state->stopping)
         return;
     m_state->stopping = true;
-    if (m_state->server)
-        m_state->server->cancel();
     m_state->wake.notify_all();
 }
 
@@ -99,13 +106,10 @@ ClassProblem ClassSender::lastProblem() const
 
 void ClassSender::State::run()
 {
+    auto local = std::make_unique<HistoryDatabase>(file, HistoryDatabase::BusyTimeoutMs,
+                                                   HistoryDatabase::CheckAtOpen::No);
+    auto classServer = std::make_unique<ClassServer>(service, klass);
     {
-        HistoryDatabase local(file, HistoryDatabase::BusyTimeoutMs, HistoryDatabase::CheckAtOpen::No);
-        ClassServer classServer(service, klass);
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            server = &classServer;
-        }
         quint64 seen = 0;
         int pauseMs = pauses.firstMs;
         bool retrying = false;
@@ -122,7 +126,7 @@ void ClassSender::State::run()
                     break;
                 seen = pokes;
             }
-            const std::optional<int> pause = sendWaiting(local, classServer, pauseMs);
+            const std::optional<int> pause = sendWaiting(*local, *classServer, pauseMs);
             retrying = pause.has_value();
             if (pause) {
                 retryAt = Clock::now() + std::chrono::milliseconds(*pause);
@@ -131,9 +135,21 @@ void ClassSender::State::run()
                 pauseMs = pauses.firstMs;
             }
         }
-        std::lock_guard<std::mutex> lock(mutex);
-        server = nullptr;
     }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (abandoned) {
+            // The program is ending without us: its globals may be going, so
+            // the connections are not closed here; the process's end closes them.
+            (void)local.release();
+            (void)classServer.release();
+            ended = true;
+            return;
+        }
+        cleaning = true;
+    }
+    classServer.reset();
+    local.reset();
     std::lock_guard<std::mutex> lock(mutex);
     ended = true;
     progress.notify_all();

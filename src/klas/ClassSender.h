@@ -23,10 +23,11 @@ struct ClassSendPauses {
 class ClassSender {
 public:
     static constexpr int BatchSize = 100;
-    // The end waits this long for a send under way (cancelled at once) or a
-    // connection being made (libpq's connect timeout); then the thread is left
-    // to the end of the process. Nothing is lost either way: an exercise is
-    // marked sent only after the server took it.
+    // The end waits this long for a send under way or a connection being
+    // made (each bounded by the server's statement timeout and libpq's
+    // connect timeout); then the thread is left to the end of the process,
+    // touching nothing but what it owns. Nothing is lost either way: an
+    // exercise is marked sent only after the server took it.
     static constexpr int EndBoundMs = 1500;
 
     using Pauses = ClassSendPauses;
@@ -38,8 +39,8 @@ public:
 
     // Something new waits; thread-safe.
     void poke();
-    // Starts the end without waiting for it: a send under way is cancelled.
-    // What is stored later waits for the next run.
+    // Starts the end without waiting for it: no new send begins. What is
+    // stored later waits for the next run.
     void finish();
 
     // For tests and benchmarks: waits until a pass found nothing left to send

@@ -1,11 +1,8 @@
 #include "ClassServer.h"
 
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QUuid>
-
-#include <libpq-fe.h>
 
 namespace kwolte {
 
@@ -64,34 +61,13 @@ ClassProblem ClassServer::open()
         close();
         return p;
     }
-    const QVariant handle = db.driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0) {
-        PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
-        std::lock_guard<std::mutex> lock(m_cancelMutex);
-        m_cancel = PQgetCancel(connection);
-    }
     return {};
 }
 
 void ClassServer::close()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_cancelMutex);
-        if (m_cancel)
-            PQfreeCancel(m_cancel);
-        m_cancel = nullptr;
-    }
     if (QSqlDatabase::contains(m_connection))
         QSqlDatabase::database(m_connection, false).close();
-}
-
-void ClassServer::cancel()
-{
-    std::lock_guard<std::mutex> lock(m_cancelMutex);
-    if (m_cancel) {
-        char why[256];
-        PQcancel(m_cancel, why, sizeof why);
-    }
 }
 
 ClassServer::Check ClassServer::check()

@@ -6,10 +6,6 @@
 #include <QSqlError>
 #include <QString>
 
-#include <mutex>
-
-typedef struct pg_cancel PGcancel;
-
 namespace kwolte {
 
 // What stands between this computer and its class server, said so that a
@@ -27,7 +23,7 @@ struct ClassProblem {
 // reached by a libpq service name (pg_service.conf: the system's or the
 // user's ~/.pg_service.conf), which says the host, the database, the user and
 // TLS; a password, when one is needed, comes from ~/.pgpass. Used on one
-// thread, except cancel().
+// thread.
 class ClassServer {
 public:
     // The version of the server's tables this program knows (kwolte.schema_version).
@@ -57,9 +53,6 @@ public:
     // passed over (it is known by its id).
     ClassProblem send(const QList<ExerciseRecord>& exercises);
 
-    // From any thread: the statement under way on this connection stops.
-    void cancel();
-
     static ClassProblem describe(const QSqlError& error, const QString& service, const QString& klass);
 
 private:
@@ -68,8 +61,6 @@ private:
     const QString m_service;
     const QString m_class;
     const QString m_connection;
-    std::mutex m_cancelMutex;
-    PGcancel* m_cancel = nullptr;
 };
 
 } // namespace kwolte

@@ -6,6 +6,8 @@
 #include "PgServer.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +57,14 @@ class ClassSenderTest : public QObject {
 private:
     PgServer m_server;
     QTemporaryDir m_libpq;  // the service file and the passwords, as a school hands them out
+
+    int onServerActivity(const QString& where)
+    {
+        QString out;
+        if (!m_server.admin(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE ") + where, &out))
+            return -1;
+        return out.trimmed().toInt();
+    }
 
     int onServer(const QString& where)
     {
@@ -235,6 +245,49 @@ private Q_SLOTS:
                  qPrintable(p.text));
         QCOMPARE(unsentIn(file), 3);
         QCOMPARE(onServer(QStringLiteral("child = 'Wacht'")), 0);
+    }
+
+    // The game killed while its send waits on the server: the next start sends
+    // the series, each exercise once.
+    void aComputerKilledWhileSendingSendsOnceAfterwards()
+    {
+        QTemporaryDir home;
+        const QString file = home.filePath(QStringLiteral("kwolte.sqlite"));
+        // Another session holds the table: the computer's insert waits on it.
+        QSqlDatabase holder = m_server.connect(QStringLiteral("holder"), QLatin1String(PgServer::Admin),
+                                               m_server.adminPassword());
+        QVERIFY(holder.isOpen());
+        QSqlQuery lock(holder);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN")));
+        QVERIFY(lock.exec(QStringLiteral("LOCK TABLE kwolte.exercise IN ACCESS EXCLUSIVE MODE")));
+
+        QProcess game;
+        game.start(QStringLiteral(KWOLTE_CLASSGAME),
+                   {file, QStringLiteral("klas-pc3"), QStringLiteral("1A"), QStringLiteral("gedood"),
+                    QStringLiteral("7")});
+        QVERIFY(game.waitForStarted());
+        const auto end = qScopeGuard([&game] {
+            if (game.state() != QProcess::NotRunning) {
+                game.kill();
+                game.waitForFinished();
+            }
+        });
+        QVERIFY(game.waitForReadyRead(Generous));
+        QCOMPARE(game.readLine().trimmed(), QByteArray("stored"));
+        QTRY_VERIFY_WITH_TIMEOUT(onServerActivity(QStringLiteral("usename = 'pc3' AND wait_event_type = 'Lock'")) == 1,
+                                 Generous);
+        game.kill();
+        QVERIFY(game.waitForFinished(Generous));
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        QCOMPARE(onServer(QStringLiteral("series_id = 'gedood'")), 0);
+        QCOMPARE(unsentIn(file), 7);
+
+        ClassSender next(file, QStringLiteral("klas-pc3"), QStringLiteral("1A"));
+        QVERIFY(next.waitUntilAllSent(Generous));
+        QCOMPARE(onServer(QStringLiteral("series_id = 'gedood'")), 7);
+        QCOMPARE(onServer(QStringLiteral("series_id = 'gedood' AND exercise_no BETWEEN 1 AND 7")), 7);
+        QCOMPARE(unsentIn(file), 0);
+        holder.close();
     }
 
     void cleanupTestCase()

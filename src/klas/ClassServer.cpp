@@ -39,6 +39,11 @@ bool ClassServer::isOpen() const
     return QSqlDatabase::contains(m_connection) && QSqlDatabase::database(m_connection, false).isOpen();
 }
 
+QSqlDatabase ClassServer::connection() const
+{
+    return QSqlDatabase::database(m_connection, false);
+}
+
 ClassProblem ClassServer::open()
 {
     if (isOpen())

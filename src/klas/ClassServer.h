@@ -3,6 +3,7 @@
 #include "ExerciseRecord.h"
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 
@@ -41,6 +42,9 @@ public:
     ClassProblem open();
     void close();
     bool isOpen() const;
+    // For the reads of the teacher's overview, on this thread; open() first.
+    QSqlDatabase connection() const;
+    const QString& className() const { return m_class; }
 
     // Opens, and checks that the server's tables are of this version and that
     // the login is a computer of this class, or a teacher of it.

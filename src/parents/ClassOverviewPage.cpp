@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -92,7 +93,14 @@ ClassOverviewPage::ClassOverviewPage(const QString& service, const QString& klas
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // The dots keep the room of a full row of them; the names take what they need.
+    QHeaderView* header = m_table->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(1, QHeaderView::Fixed);
+    header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    m_table->setColumnWidth(1, qMax(SeriesDots::widthFor(ClassReader::RecentSeries),
+                                    header->fontMetrics().horizontalAdvance(QStringLiteral("Laatste reeksen")) + 16));
+    fitTable();
     m_points = new PointsChart(this);
     m_points->setObjectName(QStringLiteral("classPointsChart"));
     m_rates = new RightRateChart(this);
@@ -108,8 +116,8 @@ ClassOverviewPage::ClassOverviewPage(const QString& service, const QString& klas
                       QStringLiteral("Alles van dit kind van de klasserver wissen"));
 
     auto* middle = new QHBoxLayout;
-    middle->addWidget(m_table, 2);
-    middle->addWidget(charts, 3);
+    middle->addWidget(m_table, 0);
+    middle->addWidget(charts, 1);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {m_refresh, m_export, m_forget})
         buttons->addWidget(b);
@@ -125,6 +133,14 @@ ClassOverviewPage::ClassOverviewPage(const QString& service, const QString& klas
     connect(m_forget, &QPushButton::clicked, this, &ClassOverviewPage::forgetChild);
     connect(m_table, &QTableWidget::itemSelectionChanged, this, &ClassOverviewPage::choose);
     refresh();
+}
+
+// The table as wide as its columns; the charts take the rest.
+void ClassOverviewPage::fitTable()
+{
+    const int width = m_table->horizontalHeader()->length() + m_table->verticalScrollBar()->sizeHint().width() +
+                      2 * m_table->frameWidth();
+    m_table->setFixedWidth(width);
 }
 
 void ClassOverviewPage::setBusy(bool busy)
@@ -180,13 +196,15 @@ void ClassOverviewPage::showOverview(const ClassProblem& problem, const ClassOve
         m_table->setItem(row, 0, new QTableWidgetItem(c.name));
         auto* dots = new SeriesDots(c.recent, m_table);
         m_table->setCellWidget(row, 1, dots);
-        m_table->setItem(row, 1, new QTableWidgetItem(SeriesDots::words(c.recent)));
-        m_table->item(row, 1)->setForeground(Qt::transparent);
+        // The dots' words for a screen reader and the tooltip; no text drawn under the dots.
+        auto* words = new QTableWidgetItem;
+        words->setData(Qt::AccessibleTextRole, SeriesDots::words(c.recent));
+        words->setToolTip(SeriesDots::words(c.recent));
+        m_table->setItem(row, 1, words);
         const bool played = playedToday(c.lastPlayed);
         today += played ? 1 : 0;
         m_table->setItem(row, 2, new QTableWidgetItem(played ? QStringLiteral("ja") : QString()));
     }
-    m_table->resizeColumnToContents(0);
     const qsizetype children = overview.children.size();
     const QString who = children == 1 ? QStringLiteral("1 kind") : QStringLiteral("%1 kinderen").arg(children);
     const QString played = today == 0   ? QStringLiteral("niemand speelde vandaag")
@@ -195,10 +213,16 @@ void ClassOverviewPage::showOverview(const ClassProblem& problem, const ClassOve
     m_status->setText(m_note + QStringLiteral("Klas \"%1\": %2, %3.").arg(m_class, who, played));
     m_note.clear();
     m_hard->setText(hardText(overview));
+    fitTable();
     setBusy(m_calls->busy());
+    // The child shown before, or else the first: the charts are never empty
+    // while the class has a child.
+    int shown = m_table->rowCount() > 0 ? 0 : -1;
     for (int row = 0; row < m_table->rowCount(); ++row)
         if (m_table->item(row, 0)->text() == before)
-            m_table->selectRow(row);
+            shown = row;
+    if (shown >= 0)
+        m_table->selectRow(shown);
 }
 
 void ClassOverviewPage::choose()

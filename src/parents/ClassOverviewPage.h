@@ -39,6 +39,7 @@ private:
     void exportClass();
     void forgetChild();
     void setBusy(bool busy);
+    void fitTable();
 
     const QString m_service;
     const QString m_class;

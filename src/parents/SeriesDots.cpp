@@ -21,9 +21,14 @@ SeriesDots::SeriesDots(const QList<SeriesDot>& dots, QWidget* parent) : QWidget(
     setAccessibleName(said);
 }
 
+int SeriesDots::widthFor(int count)
+{
+    return qMax(1, count) * (Diameter + Gap) + Gap;
+}
+
 QSize SeriesDots::sizeHint() const
 {
-    return {qMax(1, int(m_dots.size())) * (Diameter + Gap) + Gap, Diameter + 2 * Gap};
+    return {widthFor(int(m_dots.size())), Diameter + 2 * Gap};
 }
 
 // Three steps a child's teacher tells apart at a glance, also without colour

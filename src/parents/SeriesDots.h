@@ -15,6 +15,8 @@ public:
     explicit SeriesDots(const QList<SeriesDot>& dots, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+    // The width `count` dots take.
+    static int widthFor(int count);
     static QColor colourOf(const SeriesDot& dot);
     static QString words(const QList<SeriesDot>& dots);
 

@@ -33,7 +33,7 @@ png_size() { file -b "$1" | sed -n 's/^PNG image data, \([0-9]*\) x \([0-9]*\),.
 command_line() {
   local exe=$1 out status
   out=$(env -u DISPLAY -u QT_QPA_PLATFORM "$exe" --version)
-  check "$exe --version" test "$out" = "kwolte 1.0"
+  check "$exe --version" test "$out" = "kwolte $version"
   out=$(env -u DISPLAY -u QT_QPA_PLATFORM "$exe" --help)
   check "$exe --help lists --version" grep -q -- --version <<<"$out"
   status=0

@@ -86,23 +86,6 @@ foreach(component system data)
           COMPONENT deb_${component} EXCLUDE_FROM_ALL)
 endforeach()
 
-# Debian's strip (dh_strip) also drops the compiler's name and version
-# (.comment), which says nothing at run time; so does ours when stripping.
-install(CODE "set(kwolte_strip \"${CMAKE_STRIP}\")
-  set(kwolte_binaries \"${CMAKE_INSTALL_BINDIR}/kwolte\" \"${KWOLTE_INSTALL_MODULEDIR}/*.so*\")"
-        COMPONENT system)
-install(CODE [[
-  if(CMAKE_INSTALL_DO_STRIP AND kwolte_strip)
-    list(TRANSFORM kwolte_binaries PREPEND "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/")
-    file(GLOB kwolte_binaries LIST_DIRECTORIES false ${kwolte_binaries})
-    foreach(binary IN LISTS kwolte_binaries)
-      if(NOT IS_SYMLINK "${binary}")
-        execute_process(COMMAND "${kwolte_strip}" --remove-section=.comment --remove-section=.note "${binary}"
-                        COMMAND_ERROR_IS_FATAL ANY)
-      endif()
-    endforeach()
-  endif()
-]] COMPONENT system)
 
 # --- The portable folder (only for the .tar.gz) ---------------------------------
 install(TARGETS kwolte RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
@@ -188,3 +171,23 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/CPackPerGenerator.cmak
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_ARCHIVE_PORTABLE_FILE_NAME kwolte-${PROJECT_VERSION}-portable)
 include(CPack)
+
+# --- Last: stripping as Debian does --------------------------------------------
+# Debian's strip (dh_strip) also drops the compiler's name and version
+# (.comment), which says nothing at run time; so does ours when stripping,
+# after every rule above has installed the program and the libraries beside it.
+install(CODE "set(kwolte_strip \"${CMAKE_STRIP}\")
+  set(kwolte_binaries \"${CMAKE_INSTALL_BINDIR}/kwolte\" \"${KWOLTE_INSTALL_MODULEDIR}/*.so*\")"
+        COMPONENT system)
+install(CODE [[
+  if(CMAKE_INSTALL_DO_STRIP AND kwolte_strip)
+    list(TRANSFORM kwolte_binaries PREPEND "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/")
+    file(GLOB kwolte_binaries LIST_DIRECTORIES false ${kwolte_binaries})
+    foreach(binary IN LISTS kwolte_binaries)
+      if(NOT IS_SYMLINK "${binary}")
+        execute_process(COMMAND "${kwolte_strip}" --remove-section=.comment --remove-section=.note "${binary}"
+                        COMMAND_ERROR_IS_FATAL ANY)
+      endif()
+    endforeach()
+  endif()
+]] COMPONENT system)

@@ -52,8 +52,11 @@ run parents "$b/parents/bench_parents" 11
 # The package as a parent gets it: the .deb made afresh in a folder of its own.
 package() {
   (cd "$build" && cpack -G DEB -B "$log/deb" >/dev/null) || return 1
-  local deb; deb=$(ls "$log"/deb/*.deb)
-  echo "package: $(du -k "$deb" | cut -f1) KiB, installed $(dpkg-deb -f "$deb" Installed-Size) KiB"
+  local deb sizes=()
+  for deb in "$log"/deb/*.deb; do
+    sizes+=("$(dpkg-deb -f "$deb" Package) $(du -k "$deb" | cut -f1) KiB, installed $(dpkg-deb -f "$deb" Installed-Size) KiB")
+  done
+  echo "package: $(printf '%s; ' "${sizes[@]}" | sed 's/; $//')"
 }
 run package package
 
@@ -126,7 +129,7 @@ cat <<TABLE
 | ... its threads with a parent's own tune (synthesised) | $parentThreads | |
 | Peak memory at rest at the design's size | $peak | with music ≤ floor + 20 MiB on the first run: $(verdict "$extra" "<=" 20) (a later run: $(verdict "$laterExtra" "<=" 20)) |
 | Written to the home (a home of its own for each run) | $written | nothing by music: $( [ "$firstWritten" = nothing ] && [ "$laterWritten" = 0 ] && echo met || echo '**not met**') |
-| The package (.deb made by cpack; what apt installs) | $packageSize | |
+| The packages (.debs made by cpack; what apt installs) | $packageSize | |
 | The same zoomed to fill the screen (1.6), 60 s | ${zoomIdle#idle for * s: }; peak memory $zoomPeak | |
 | Intro's timer to the main window and the name box | ${ready#intro\'s timer to } | name box ≤ 1000 ms: $(verdict "$readyMs" "<=" 1000) |
 | One whole Load (pictures, snowman split, reset) | median $load | |

@@ -26,9 +26,12 @@ int main(int argc, char** argv)
         return 1;
     }
     kwolte::settleHome();
-    kwolte::dropUnusableScaleFactor();
+    // Qt reads its scale factor once, when the application object is made.
+    kwolte::settleZoom(line.options.zoom,
+                       kwolte::screenRoomBeforeStart(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY")));
     std::optional<kwolte::KwolteApplication> app;
     kwolte::openingTheDisplay([&] { app.emplace(argc, argv); });
+    kwolte::restoreScaleFactor();
     if (line.options.parents)
         return kwolte::runParents(*app, line.options);
     return kwolte::runKwolte(*app, line.options);

@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     const kwolte::Options options = kwolte::parseCommandLine({}, QProcessEnvironment::systemEnvironment()).options;
     kwolte::settleZoom(options.zoom, kwolte::screenRoomBeforeStart(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY")));
     kwolte::KwolteApplication app(argc, argv);
-    kwolte::restoreScaleFactor();
+    kwolte::zoomHandedOver();
     ExposeExit probe;
     app.installEventFilter(&probe);
     return kwolte::runKwolte(app, options, probePaths(), probeModuleFolder());

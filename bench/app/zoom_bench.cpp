@@ -84,6 +84,7 @@ int measureLoad(int argc, char** argv, double zoom)
 {
     settleZoom(Zoom{false, zoom}, screenRoomBeforeStart(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY")));
     QApplication app(argc, argv);
+    zoomHandedOver();
     const QString appDir = QStringLiteral(KWOLTE_APP_DIR);
     BenchMainWindow rig(appDir);
     MainWindow& window = rig.window;

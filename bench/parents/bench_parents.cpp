@@ -148,6 +148,7 @@ int main(int argc, char** argv)
         // The zoom as the program decides it, before the application object.
         settleZoom(Zoom{}, screenRoomBeforeStart(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY")));
         QApplication app(argc, argv);
+        zoomHandedOver();
         return probe(sinceMain, QString::fromLocal8Bit(argv[2]));
     }
     QApplication app(argc, argv);

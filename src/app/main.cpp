@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     std::optional<kwolte::KwolteApplication> app;
     kwolte::openingTheDisplay([&] { app.emplace(argc, argv); });
     // What the game starts (a browser) chooses for itself.
-    kwolte::restoreScaleFactor();
+    kwolte::zoomHandedOver();
     if (!platformChosen)
         qunsetenv("QT_QPA_PLATFORM");
     qCDebug(kwolte::lcWindows).noquote() << "platform" << QGuiApplication::platformName() << "zoom" << zoom;

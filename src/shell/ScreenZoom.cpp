@@ -72,13 +72,20 @@ QList<QRect> monitors(xcb_connection_t* c, xcb_window_t root)
     return found;
 }
 
+// The connection the screens were read through. It stays open until Qt has
+// its own: an X server whose last client leaves resets itself (a bare Xvfb
+// does), and Qt's connection would wait for that, a tenth of a second.
+std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> readingConnection(nullptr, &xcb_disconnect);
+
 ScreenRoom x11Room(const QByteArray& display)
 {
     int number = 0;
-    xcb_connection_t* c = xcb_connect(display.isEmpty() ? nullptr : display.constData(), &number);
-    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(c, &xcb_disconnect);
-    if (xcb_connection_has_error(c))
+    readingConnection.reset(xcb_connect(display.isEmpty() ? nullptr : display.constData(), &number));
+    xcb_connection_t* c = readingConnection.get();
+    if (xcb_connection_has_error(c)) {
+        readingConnection.reset();
         return {};
+    }
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
     for (; it.rem && number > 0; --number)
         xcb_screen_next(&it);
@@ -200,8 +207,9 @@ double settleZoom(const Zoom& zoom, const ScreenRoom& room)
     return factor;
 }
 
-void restoreScaleFactor()
+void zoomHandedOver()
 {
+    readingConnection.reset();
     if (!scaleFactorHandedOver)
         return;
     if (userScaleFactor)

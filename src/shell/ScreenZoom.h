@@ -33,9 +33,11 @@ ScreenRoom screenRoomBeforeStart(const QByteArray& platform, const QByteArray& d
 // design's own size).
 double settleZoom(const Zoom& zoom, const ScreenRoom& room);
 
-// The environment as it was before settleZoom(), once Qt has read it: the
-// programs the game starts (a browser) are not zoomed by it.
-void restoreScaleFactor();
+// Once the application object is made and Qt has read the zoom: the
+// environment as it was before settleZoom(), so that the programs the game
+// starts (a browser) are not zoomed by it, and the display connection the
+// screens were read through closed.
+void zoomHandedOver();
 
 // The factor a QT_SCALE_FACTOR value stands for, when it is a finite number
 // above 0.

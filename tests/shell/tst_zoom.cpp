@@ -327,7 +327,7 @@ int zoomedChild(int argc, char** argv)
         return 2;
     const double settled = settleZoom(*zoom, screenRoomBeforeStart(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY")));
     QApplication app(argc, argv);
-    restoreScaleFactor();
+    zoomHandedOver();
     QWidget w;
     w.resize(DesignPlayArea);
     w.show();

@@ -93,10 +93,9 @@ grep -q -x 'closed JE NAAM IS ...' "$trace" || fail_now "the name question did n
 # The main window fills the screen: sway says so, and nothing of the desktop
 # shows at the screen's corners or edges (the screenshot in KWOLTE_SHOT_DIR
 # if set).
-sleep 1
-tree=$(swaymsg -t get_tree)
-echo "main window as sway has it:"
-python3 -c "$(cat <<'PY'
+# main_fills: prints where the main window is once sway has it cover the output.
+main_fills() {
+  swaymsg -t get_tree | python3 -c '
 import json, sys
 pid = int(sys.argv[1])
 def walk(node):
@@ -105,14 +104,11 @@ def walk(node):
         yield from walk(child)
 tree = json.load(sys.stdin)
 screen = next(n for n in walk(tree) if n.get("type") == "output")["rect"]
-mains = [n for n in walk(tree) if n.get("pid") == pid and "KWOLTE" in (n.get("name") or "")]
-for n in mains:
-    print("  %s: %s, %s" % (n["name"].strip(), n.get("shell"), n["rect"]))
-ok = any((n["rect"]["x"], n["rect"]["y"], n["rect"]["width"], n["rect"]["height"]) ==
-         (screen["x"], screen["y"], screen["width"], screen["height"]) for n in mains)
-sys.exit(0 if ok else 1)
-PY
-)" "$pid" <<<"$tree" || note_failure "the main window does not fill the screen"
+for n in walk(tree):
+    if n.get("pid") == pid and "KWOLTE" in (n.get("name") or "") and n["rect"] == screen:
+        print("%s window at %s" % (n.get("shell"), n["rect"]))' "$pid"
+}
+echo "main window: $(wait_for "the main window to fill the screen" main_fills)"
 grim "$work/main.png"
 shot_size=$(convert "$work/main.png" -format '%w %h' info:)
 w=${shot_size% *} h=${shot_size#* }

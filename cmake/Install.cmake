@@ -136,6 +136,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-translations-l10n, libqt6sql6-sqlite, fonts-liberation2, timgm6mb-soundfont | fluid-soundfont-gm | sf2-soundfont-gm")
+# On a Wayland desktop the game runs through XWayland (Qt's xcb plugin, in
+# libqt6gui6); Qt's Wayland plugin only serves where there is no XWayland.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
 
 # Two packages, as Debian's educational games are split: kwolte for each
 # architecture, and its pictures, tunes, help text and icons once for all in

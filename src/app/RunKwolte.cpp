@@ -10,7 +10,6 @@
 #include "Program.h"
 #include "QtDialogs.h"
 #include "RandomSource.h"
-#include "ScreenZoom.h"
 #include "EndSignals.h"
 #include "HistoryDatabase.h"
 #include "HistoryWriter.h"
@@ -48,8 +47,6 @@ int runKwolte(KwolteApplication& app, const Options& options)
 int runKwolte(KwolteApplication& app, const Options& options, const AppPaths& paths, const QString& moduleFolder)
 {
     app.setQuitOnLastWindowClosed(false);  // the goodbye window ends the program
-    undoOversizedScaleFactor();
-    applyZoom(options.zoom);
     traceFocus();
 
     StartSettings start = StartSettings::read(StartSettings::defaultFile());

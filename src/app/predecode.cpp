@@ -1,0 +1,29 @@
+// Decodes a picture when the program is built, for the first window to show
+// it without decoding a PNG at every start:
+//   kwolte_predecode <picture> <file.pixels>
+#include "Pictures.h"
+
+#include <QImageReader>
+#include <QSaveFile>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fputs("usage: kwolte_predecode <picture> <file.pixels>\n", stderr);
+        return 2;
+    }
+    QImageReader reader(QString::fromLocal8Bit(argv[1]));
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        std::fprintf(stderr, "kwolte_predecode: %s: %s\n", argv[1], qPrintable(reader.errorString()));
+        return 1;
+    }
+    QSaveFile out(QString::fromLocal8Bit(argv[2]));
+    if (!out.open(QIODevice::WriteOnly) || !kwolte::writeDecodedPicture(image, out) || !out.commit()) {
+        std::fprintf(stderr, "kwolte_predecode: cannot write %s (format %d)\n", argv[2], int(image.format()));
+        return 1;
+    }
+    return 0;
+}

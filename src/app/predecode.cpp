@@ -15,11 +15,17 @@ int main(int argc, char** argv)
         return 2;
     }
     QImageReader reader(QString::fromLocal8Bit(argv[1]));
-    const QImage image = reader.read();
-    if (image.isNull()) {
+    const QImage decoded = reader.read();
+    if (decoded.isNull()) {
         std::fprintf(stderr, "kwolte_predecode: %s: %s\n", argv[1], qPrintable(reader.errorString()));
         return 1;
     }
+    // In the format a pixmap holds it in, as QPixmap::fromImage converts it:
+    // showing it then copies nothing and converts nothing (a large conversion
+    // starts Qt's thread pool). Were a picture with an alpha channel wholly
+    // opaque, the pixmap would convert it again, to the same pixels.
+    const QImage image = decoded.convertToFormat(decoded.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                           : QImage::Format_RGB32);
     QSaveFile out(QString::fromLocal8Bit(argv[2]));
     if (!out.open(QIODevice::WriteOnly) || !kwolte::writeDecodedPicture(image, out) || !out.commit()) {
         std::fprintf(stderr, "kwolte_predecode: cannot write %s (format %d)\n", argv[2], int(image.format()));

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QResource>
 #include <QScreen>
 #include <QtEndian>
 
@@ -49,41 +50,43 @@ bool decodedFormat(quint32 format)
            format == QImage::Format_ARGB32_Premultiplied;
 }
 
-// The program's own are built in; one on disk is read only when it is a
-// regular file no larger than the largest picture.
-std::optional<QByteArray> readDecodedBytes(const QString& file)
+// The picture the bytes hold, or a null image when they hold none.
+QImage decodedPicture(const char* bytes, qint64 size)
 {
-    if (!file.startsWith(QLatin1Char(':')))
-        return readRegularFile(file, DecodedHeader + qint64(LargestSide) * LargestSide * 4);
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return in.readAll();
-}
-
-QImage readDecodedPicture(const QString& file)
-{
-    const std::optional<QByteArray> read = readDecodedBytes(file);
-    if (!read)
+    if (size < DecodedHeader || std::memcmp(bytes, DecodedTag, sizeof(DecodedTag)) != 0)
         return QImage();
-    const QByteArray& bytes = *read;
-    if (bytes.size() < DecodedHeader || std::memcmp(bytes.constData(), DecodedTag, sizeof(DecodedTag)) != 0)
-        return QImage();
-    const uchar* numbers = reinterpret_cast<const uchar*>(bytes.constData()) + sizeof(DecodedTag);
+    const uchar* numbers = reinterpret_cast<const uchar*>(bytes) + sizeof(DecodedTag);
     const quint32 width = qFromLittleEndian<quint32>(numbers);
     const quint32 height = qFromLittleEndian<quint32>(numbers + 4);
     const quint32 format = qFromLittleEndian<quint32>(numbers + 8);
     if (width == 0 || height == 0 || width > LargestSide || height > LargestSide || !decodedFormat(format) ||
-        bytes.size() != DecodedHeader + qint64(width) * height * 4)
+        size != DecodedHeader + qint64(width) * height * 4)
         return QImage();
     QImage image{int(width), int(height), QImage::Format(format)};
     if (image.isNull())
         return QImage();
-    const char* rows = bytes.constData() + DecodedHeader;
+    const char* rows = bytes + DecodedHeader;
     const qsizetype row = qsizetype(width) * 4;
     for (int y = 0; y < image.height(); ++y)
         std::memcpy(image.scanLine(y), rows + y * row, row);
     return image;
+}
+
+// The program's own are built in, and read in place where they are stored
+// as they are; one on disk is read only when it is a regular file no larger
+// than the largest picture.
+QImage readDecodedPicture(const QString& file)
+{
+    if (file.startsWith(QLatin1Char(':'))) {
+        const QResource resource(file);
+        if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+            return decodedPicture(reinterpret_cast<const char*>(resource.data()), resource.size());
+        const QByteArray bytes = resource.uncompressedData();
+        return decodedPicture(bytes.constData(), bytes.size());
+    }
+    const std::optional<QByteArray> bytes =
+        readRegularFile(file, DecodedHeader + qint64(LargestSide) * LargestSide * 4);
+    return bytes ? decodedPicture(bytes->constData(), bytes->size()) : QImage();
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The intro's logo is decoded when the program is built: the built-in pixels
-// are the PNG's own, the intro shows them, and a damaged file of pixels gives
+// are what a pixmap of the PNG holds, the intro shows them, and a damaged file of pixels gives
 // no picture (never a crash, never a wait).
 #include "ImageBox.h"
 #include "IntroWindow.h"
@@ -69,9 +69,11 @@ void TestPredecoded::builtInPixelsAreThePngs()
     const QImage png = QImageReader(QStringLiteral(KWOLTE_SOURCE_DIR "/assets/") + name + QStringLiteral(".png")).read();
     QVERIFY(!png.isNull());
     const QImage built = readSharpestPicture(QStringLiteral(":/assets/") + name + QStringLiteral(".pixels"));
-    QCOMPARE(built.format(), png.format());
-    QCOMPARE(built.size(), png.size());
-    QVERIFY(built == png);
+    // What a pixmap of the PNG holds, already in the pixmap's own format.
+    const QImage shown = QPixmap::fromImage(png).toImage();
+    QCOMPARE(built.format(), shown.format());
+    QCOMPARE(built.size(), shown.size());
+    QVERIFY(built == shown);
 }
 
 // What the box holds is what it held when the intro decoded the PNG itself.

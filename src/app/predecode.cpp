@@ -21,8 +21,8 @@ int main(int argc, char** argv)
         return 1;
     }
     // In the format a pixmap holds it in, as QPixmap::fromImage converts it:
-    // showing it then copies nothing and converts nothing (a large conversion
-    // starts Qt's thread pool). Were a picture with an alpha channel wholly
+    // showing it then converts nothing (a conversion that large starts Qt's
+    // thread pool). Were a picture with an alpha channel wholly
     // opaque, the pixmap would convert it again, to the same pixels.
     const QImage image = decoded.convertToFormat(decoded.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                                            : QImage::Format_RGB32);

@@ -52,8 +52,11 @@ run parents "$b/parents/bench_parents" 11
 # The package as a parent gets it: the .deb made afresh in a folder of its own.
 package() {
   (cd "$build" && cpack -G DEB -B "$log/deb" >/dev/null) || return 1
-  local deb; deb=$(ls "$log"/deb/*.deb)
-  echo "package: $(du -k "$deb" | cut -f1) KiB, installed $(dpkg-deb -f "$deb" Installed-Size) KiB"
+  local deb sizes=()
+  for deb in "$log"/deb/*.deb; do
+    sizes+=("$(dpkg-deb -f "$deb" Package) $(du -k "$deb" | cut -f1) KiB, installed $(dpkg-deb -f "$deb" Installed-Size) KiB")
+  done
+  echo "package: $(printf '%s; ' "${sizes[@]}" | sed 's/; $//')"
 }
 run package package
 
@@ -64,6 +67,8 @@ verdict() { awk -v v="$1" -v l="$3" -v op="$2" 'BEGIN { ok = op == "<=" ? v <= l
 
 ratio=$(num startup 'start-up to first window' 'ratio ([0-9.]+)')
 startup=$(line startup 'start-up to first window' | sed 's/start-up to first window: //')
+cpuRatio=$(num startup 'CPU time to first window' 'ratio ([0-9.]+)')
+startupCpu=$(line startup 'CPU time to first window' | sed 's/CPU time to first window: //')
 startmem=$(line startup 'peak memory' | sed 's/peak memory: //')
 idle=$(line idle '^idle for')
 withMusic=$(num idle '^idle for' 'with music ([0-9.]+) %.*')
@@ -101,6 +106,9 @@ spoken=$(num speech 'first spoken sample' 'mixer: (median [0-9.]+ ms).*')
 restOff=$(line restpulse '^music off\|^not measured' | sed 's/^music off: //')
 restEnded=$(line restpulse '^start tune ended\|^not measured' | sed 's/^start tune ended: //')
 restPlaying=$(line restpulse '^start tune playing\|^not measured' | sed 's/^start tune playing: //')
+restPlayer=$(line restpulse '^minimal player\|^not measured' | sed 's/^minimal player: //')
+together() { echo "$1" | sed -nE 's/.*together ([0-9.]+) %.*/\1/p'; }
+playerRatio=$(awk -v a="$(together "$restPlaying")" -v b="$(together "$restPlayer")" 'BEGIN { if (a != "" && b > 0) printf "%.2f", a / b }')
 restVerdict() {  # the game and the server's share from a line
   local g s
   g=$(echo "$1" | sed -nE 's/^kwolte ([0-9.]+) %.*/\1/p'); s=$(echo "$1" | sed -nE 's/.*sound server ([0-9.]+) %.*/\1/p')
@@ -118,7 +126,7 @@ storingMs=$(num parents 'storing one exercise' 'interface thread median [0-9.]+ 
 cat <<TABLE
 | Measure | $(date -u +%Y-%m-%d), $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg) | Aim |
 |---|---|---|
-| Start-up to the first window (medians of 21 interleaved runs) | $startup | ratio ≤ 1.10: $(verdict "$ratio" "<=" 1.10) |
+| Start-up to the first window (medians of 21 interleaved runs) | $startup; the process's CPU time by then: $startupCpu | ratio ≤ 1.10: $(verdict "$ratio" "<=" 1.10); CPU: $(verdict "$cpuRatio" "<=" 1.10) |
 | Peak memory at the first window | $startmem | |
 | Start-up at zoom 1 and 2.4 (medians of 15 interleaved runs) | $zoomStart | 2.4 / 1 ≤ 1.10: $(verdict "$zoomStartRatio" "<=" 1.10) |
 | Main window at rest at the design's size, snowman and caption running, 60 s | ${idle#idle for * s: } | with music ≤ 0.5 %, the first run as later ones: $(verdict "$withMusic" "<=" 0.5) (first run), $(verdict "$laterRun" "<=" 0.5) (a later run); without music ≤ 0.5 %: $(verdict "$withoutMusic" "<=" 0.5) |
@@ -126,7 +134,7 @@ cat <<TABLE
 | ... its threads with a parent's own tune (synthesised) | $parentThreads | |
 | Peak memory at rest at the design's size | $peak | with music ≤ floor + 20 MiB on the first run: $(verdict "$extra" "<=" 20) (a later run: $(verdict "$laterExtra" "<=" 20)) |
 | Written to the home (a home of its own for each run) | $written | nothing by music: $( [ "$firstWritten" = nothing ] && [ "$laterWritten" = 0 ] && echo met || echo '**not met**') |
-| The package (.deb made by cpack; what apt installs) | $packageSize | |
+| The packages (.debs made by cpack; what apt installs) | $packageSize | |
 | The same zoomed to fill the screen (1.6), 60 s | ${zoomIdle#idle for * s: }; peak memory $zoomPeak | |
 | Intro's timer to the main window and the name box | ${ready#intro\'s timer to } | name box ≤ 1000 ms: $(verdict "$readyMs" "<=" 1000) |
 | One whole Load (pictures, snowman split, reset) | median $load | |
@@ -140,6 +148,7 @@ cat <<TABLE
 | At rest through PulseAudio (a null sink, a server of its own for each, 30 s): music off | $restOff | kwolte ≤ 0.25 %, server 0.00 %: $(restVerdict "$restOff") |
 | ... the start tune played and ended | $restEnded | kwolte ≤ 0.25 %, server 0.00 %: $(restVerdict "$restEnded") |
 | ... the start tune playing (from its rendering) | $restPlaying | |
+| ... the same tune by a minimal SDL2_mixer player | $restPlayer | kwolte and server ≤ 1.05 × the player and server: $( [ -n "$playerRatio" ] && echo "$(verdict "$playerRatio" "<=" 1.05) ($playerRatio)" || echo "not measured") |
 | The main window at rest on Xvfb, per snowman frame, 20 s (zoom 1) | $(snowLine snowmanrest) | |
 | ... the ideal picture (one label, frames composed and scaled once) | $(snowLine snowmanideal) | window / ideal ≤ 1.2: $(verdict "$snowRatio" "<=" 1.2) ($snowRatio) |
 | The same at zoom 1.6 | $(snowLine snowmanrestzoom) | |

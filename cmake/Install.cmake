@@ -4,10 +4,18 @@
 #       P/bin/kwolte, P/lib[/<arch>]/kwolte/<audio and parents' window modules>, P/share/kwolte/{Beeld,Geluid,Data/Help.txt},
 #       the desktop entry, the AppStream metainfo, the icon in the hicolor theme,
 #       the man page and share/doc/kwolte (copyright, changelog, the agreement).
-#   cpack -G DEB  (in build/)   kwolte_<version>_<arch>.deb with that layout under /usr, and lintian's overrides (packaging/lintian)
+#   cpack -G DEB  (in build/)   two packages with that layout under /usr, as Debian splits a game:
+#                               kwolte_<version>_<arch>.deb   the program, its modules, the menu entry,
+#                                                             the metainfo and the man page (component system)
+#                               kwolte-data_<version>_all.deb the pictures, the tunes and their renderings,
+#                                                             the help text and the icons (component data)
+#                               each with its copyright, changelog and lintian's overrides (packaging/lintian)
 #   cpack -G TGZ  (in build/)   the portable folder: kwolte beside Beeld, Geluid, Data
 #                               and the module, as build/kwolte/ holds them
 # The portable layout is a component of its own that a plain install leaves out.
+# The .debs' file times are SOURCE_DATE_EPOCH (the last commit's time unless the
+# environment gives one; see CPackPerGenerator.cmake), so one commit always
+# packs to the same bytes.
 
 set(KWOLTE_APP_ID be.zelmot.kwolte)
 # Installing and packing need the program and its modules, not every test and
@@ -44,25 +52,40 @@ add_custom_target(kwolte_package_docs
 add_dependencies(kwolte kwolte_package_docs)
 
 # --- The installed layout -------------------------------------------------------
+# The program and whatever it loads beside it are component system (package
+# kwolte); what is the same on every architecture is component data (package
+# kwolte-data). A plain install takes both.
 install(TARGETS kwolte RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT system)
 install(TARGETS kwolte_audio kwolte_parents LIBRARY DESTINATION ${KWOLTE_INSTALL_MODULEDIR} COMPONENT system)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/Beeld ${PROJECT_SOURCE_DIR}/data/Geluid
-        DESTINATION ${KWOLTE_INSTALL_DATADIR} COMPONENT system)
-install(FILES ${PROJECT_SOURCE_DIR}/data/Data/Help.txt
-        DESTINATION ${KWOLTE_INSTALL_DATADIR}/Data COMPONENT system)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${KWOLTE_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT system)
 install(FILES ${KWOLTE_PACKAGING_DIR}/${KWOLTE_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT system)
-foreach(size 16 32 48 64 128 256)
-  install(FILES ${PROJECT_SOURCE_DIR}/assets/icon/kwolte-${size}.png
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-          RENAME kwolte.png COMPONENT system)
-endforeach()
+install(FILES ${KWOLTE_PACKAGING_DIR}/kwolte.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT system)
 install(FILES ${PROJECT_SOURCE_DIR}/assets/gebruiksovereenkomst.txt
               ${KWOLTE_PACKAGING_DIR}/copyright ${KWOLTE_PACKAGING_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kwolte COMPONENT system)
-install(FILES ${KWOLTE_PACKAGING_DIR}/kwolte.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT system)
+
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/Beeld ${PROJECT_SOURCE_DIR}/data/Geluid
+        DESTINATION ${KWOLTE_INSTALL_DATADIR} COMPONENT data)
+install(FILES ${PROJECT_SOURCE_DIR}/data/Data/Help.txt
+        DESTINATION ${KWOLTE_INSTALL_DATADIR}/Data COMPONENT data)
+foreach(size 16 32 48 64 128 256)
+  install(FILES ${PROJECT_SOURCE_DIR}/assets/icon/kwolte-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME kwolte.png COMPONENT data)
+endforeach()
+# Every Debian package carries its own copyright and changelog.
+install(FILES ${KWOLTE_PACKAGING_DIR}/copyright ${KWOLTE_PACKAGING_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kwolte-data COMPONENT data)
+
+# lintian's overrides belong to the .debs alone, not to a plain install.
+foreach(component system data)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/packaging/lintian/${component}/
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+          COMPONENT deb_${component} EXCLUDE_FROM_ALL)
+endforeach()
+
 
 # --- The portable folder (only for the .tar.gz) ---------------------------------
 install(TARGETS kwolte RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
@@ -78,14 +101,25 @@ set(CPACK_PACKAGE_NAME kwolte)
 set(CPACK_PACKAGE_VENDOR ZELMOT)
 set(CPACK_PACKAGE_CONTACT "ZELMOT <${KWOLTE_MAKER_EMAIL}>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "counting game for children of 4 to 7 (in Dutch)")
-# Lines of at most 80 characters with the space dpkg puts before each.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "counting game in Dutch for children of four to seven")
+# Written for a parent choosing a game; the files the game keeps are in the
+# man page. Lines of at most 80 characters with the space dpkg puts before each.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Kwolte is a counting game in Dutch for children of four to seven: the child\n"
-    "counts how often one digit or letter occurs in a grid of yellow cells and\n"
-    "types the count. Points, an optional time limit, kind sounds, a voice that\n"
-    "reads the question aloud, background tunes, an animated snowman and a top\n"
-    "ten go around it.")
+    "Kwolte shows a grid of yellow cells with digits or letters and asks how\n"
+    "often one of them is there. A friendly voice reads the question aloud, so a\n"
+    "child who cannot read yet can play. The child counts, tapping each cell on a\n"
+    "touch screen to put a dot on it, and answers on the keyboard or on the big\n"
+    "number pad on the screen. A right answer earns points and a cheerful sound;\n"
+    "after a wrong one the cells that counted are framed, so the child sees where\n"
+    "they were. An animated snowman, winter pictures and eight tunes keep it\n"
+    "bright; a time limit is there for those who want one.\n"
+    ".\n"
+    "Everything the child sees and hears is in Dutch. The game has no\n"
+    "advertisements, needs no network and sends nothing anywhere.\n"
+    ".\n"
+    "Parents have a window of their own, 'Voor de ouders' in the menu: how each\n"
+    "child is getting on over time, and how the game starts (time limit, grid,\n"
+    "digits or letters, sounds, music, the voice and the number pad).")
 set(CPACK_PACKAGE_HOMEPAGE_URL ${KWOLTE_MAKER_WEBSITE})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB TGZ)
@@ -102,6 +136,38 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-translations-l10n, libqt6sql6-sqlite, fonts-liberation2, timgm6mb-soundfont | fluid-soundfont-gm | sf2-soundfont-gm")
+# On a Wayland desktop the game runs through XWayland (Qt's xcb plugin, in
+# libqt6gui6); Qt's Wayland plugin only serves where there is no XWayland.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
+
+# Two packages, as Debian's educational games are split: kwolte for each
+# architecture, and its pictures, tunes, help text and icons once for all in
+# kwolte-data. kwolte takes exactly its own version of the data (the program
+# and its pictures change together); the data needs nothing.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+set(CPACK_DEBIAN_SYSTEM_PACKAGE_NAME kwolte)
+set(CPACK_COMPONENT_SYSTEM_DEPENDS data)
+set(CPACK_DEBIAN_DATA_PACKAGE_NAME kwolte-data)
+set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_DATA_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_DEBIAN_DATA_PACKAGE_DEPENDS "")
+set(CPACK_DEBIAN_DATA_PACKAGE_RECOMMENDS "")
+set(CPACK_DEBIAN_DATA_PACKAGE_SUGGESTS "")
+# Each package's description with its own synopsis line first.
+set(CPACK_DEBIAN_SYSTEM_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
+string(CONCAT CPACK_DEBIAN_DATA_DESCRIPTION
+    "pictures, tunes and help text for the counting game Kwolte\n"
+    "This package holds what the game Kwolte shows and plays, the same on every\n"
+    "architecture: its winter pictures and the animated snowman, the sounds, the\n"
+    "eight tunes with their renderings, the help text and the icons.")
+# Each package is a group of its component and of lintian's overrides for it,
+# which a plain install leaves out.
+foreach(component system data)
+  string(TOUPPER ${component} group)
+  set(CPACK_COMPONENT_${group}_GROUP ${component})
+  set(CPACK_COMPONENT_DEB_${group}_GROUP ${component})
+endforeach()
 
 # Each generator packs its own layout.
 set(CPACK_KWOLTE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
@@ -109,3 +175,23 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/CPackPerGenerator.cmak
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_ARCHIVE_PORTABLE_FILE_NAME kwolte-${PROJECT_VERSION}-portable)
 include(CPack)
+
+# --- Last: stripping as Debian does --------------------------------------------
+# Debian's strip (dh_strip) also drops the compiler's name and version
+# (.comment), which says nothing at run time; so does ours when stripping,
+# after every rule above has installed the program and the libraries beside it.
+install(CODE "set(kwolte_strip \"${CMAKE_STRIP}\")
+  set(kwolte_binaries \"${CMAKE_INSTALL_BINDIR}/kwolte\" \"${KWOLTE_INSTALL_MODULEDIR}/*.so*\")"
+        COMPONENT system)
+install(CODE [[
+  if(CMAKE_INSTALL_DO_STRIP AND kwolte_strip)
+    list(TRANSFORM kwolte_binaries PREPEND "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/")
+    file(GLOB kwolte_binaries LIST_DIRECTORIES false ${kwolte_binaries})
+    foreach(binary IN LISTS kwolte_binaries)
+      if(NOT IS_SYMLINK "${binary}")
+        execute_process(COMMAND "${kwolte_strip}" --remove-section=.comment --remove-section=.note "${binary}"
+                        COMMAND_ERROR_IS_FATAL ANY)
+      endif()
+    endforeach()
+  endif()
+]] COMPONENT system)

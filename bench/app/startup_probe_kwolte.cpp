@@ -4,13 +4,17 @@
 #include "KwolteApplication.h"
 #include "ProbeFolders.h"
 #include "RunKwolte.h"
+#include "ScreenZoom.h"
 
 int main(int argc, char** argv)
 {
+    // As the program: KWOLTE_ZOOM and KWOLTE_SPEECH from the environment, the
+    // zoom decided before the application object.
+    const kwolte::Options options = kwolte::parseCommandLine({}, QProcessEnvironment::systemEnvironment()).options;
+    kwolte::settleZoom(options.zoom, kwolte::screenRoomBeforeStart(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY")));
     kwolte::KwolteApplication app(argc, argv);
+    kwolte::zoomHandedOver();
     ExposeExit probe;
     app.installEventFilter(&probe);
-    // As the program: KWOLTE_ZOOM and KWOLTE_SPEECH from the environment.
-    const kwolte::Options options = kwolte::parseCommandLine({}, QProcessEnvironment::systemEnvironment()).options;
     return kwolte::runKwolte(app, options, probePaths(), probeModuleFolder());
 }

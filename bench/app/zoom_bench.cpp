@@ -82,8 +82,9 @@ double runOnce(const char* program, std::vector<std::string> args, const std::ve
 // The child: one main window at the given zoom, loaded again and again.
 int measureLoad(int argc, char** argv, double zoom)
 {
+    settleZoom(Zoom{false, zoom}, screenRoomBeforeStart(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY")));
     QApplication app(argc, argv);
-    applyZoom(Zoom{false, zoom});
+    zoomHandedOver();
     const QString appDir = QStringLiteral(KWOLTE_APP_DIR);
     BenchMainWindow rig(appDir);
     MainWindow& window = rig.window;

@@ -91,7 +91,6 @@ bool makeHistory(const QString& file)
 // which a busy machine inflates far less than the time on the clock.
 int probe(QElapsedTimer& sinceMain, const QString& folder)
 {
-    applyZoom(Zoom{});
     QElapsedTimer window;
     window.start();
     const AppPaths paths{folder, folder};
@@ -146,7 +145,10 @@ int main(int argc, char** argv)
     QElapsedTimer sinceMain;
     sinceMain.start();
     if (argc == 3 && QByteArray(argv[1]) == "--probe") {
+        // The zoom as the program decides it, before the application object.
+        settleZoom(Zoom{}, screenRoomBeforeStart(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY")));
         QApplication app(argc, argv);
+        zoomHandedOver();
         return probe(sinceMain, QString::fromLocal8Bit(argv[2]));
     }
     QApplication app(argc, argv);

@@ -6,7 +6,9 @@
 #   - music off in the start settings;
 #   - the start tune played once and ended (a one-second tune with its
 #     rendering stands in for the 75 s start tune);
-#   - the start tune playing (the shipped one, from its rendering).
+#   - the start tune playing (the shipped one, from its rendering);
+#   - the same tune played by a minimal SDL2_mixer player (minimal_player),
+#     the least playing it can cost.
 # Needs pulseaudio (not part of the build's packages) and a display.
 #   xvfb-run -a bash bench/sound/rest_pulse.sh [build folder] [seconds]
 set -euo pipefail
@@ -14,9 +16,10 @@ cd "$(dirname "$0")/../.."
 build=$(realpath "${1:-build}")
 seconds=${2:-30}
 probe=$build/bench/app/rest_probe_kwolte
+player=$build/bench/sound/minimal_player
 app=$build/kwolte
 command -v pulseaudio >/dev/null || { echo "rest_pulse: pulseaudio is not installed" >&2; exit 1; }
-[ -x "$probe" ] || { echo "rest_pulse: build rest_probe_kwolte first" >&2; exit 1; }
+[ -x "$probe" ] && [ -x "$player" ] || { echo "rest_pulse: build rest_probe_kwolte and minimal_player first" >&2; exit 1; }
 
 work=$(mktemp -d /tmp/kwolte-rest-pulse-XXXXXX)
 pids=()
@@ -42,7 +45,7 @@ rm -f "$data/Geluid/cooleys.mid" "$data/Geluid/cooleys.ogg"
 cp tests/sound/fixtures/tiny.mid "$data/Geluid/cooleys.mid"
 cp tests/sound/fixtures/tiny.ogg "$data/Geluid/cooleys.ogg"
 
-measure() {  # label, music (true/false), data folder or ""
+measure() {  # label, music (true/false), data folder or "", or "player" for the minimal player
   local label=$1 music=$2 folder=$3
   local dir=$work/$label
   mkdir -p "$dir/run" "$dir/home/.config/kwolte"
@@ -57,9 +60,14 @@ measure() {  # label, music (true/false), data folder or ""
   [ -S "$dir/run/pulse/native" ] || { echo "rest_pulse: the sound server did not start" >&2; cat "$dir/pulse.log" >&2; exit 1; }
 
   : > "$dir/probe.out"
-  env XDG_RUNTIME_DIR="$dir/run" HOME="$dir/home" XDG_CONFIG_HOME= XDG_CACHE_HOME= XDG_DATA_HOME= \
-    SDL_AUDIODRIVER=pulseaudio KWOLTE_ZOOM=1 ${folder:+KWOLTE_PROBE_DATA=$folder} \
-    "$probe" >"$dir/probe.out" 2>/dev/null &
+  if [ "$folder" = player ]; then
+    env XDG_RUNTIME_DIR="$dir/run" HOME="$dir/home" SDL_AUDIODRIVER=pulseaudio \
+      "$player" "$app/Geluid/cooleys.ogg" $((seconds + 30)) >"$dir/probe.out" 2>/dev/null &
+  else
+    env XDG_RUNTIME_DIR="$dir/run" HOME="$dir/home" XDG_CONFIG_HOME= XDG_CACHE_HOME= XDG_DATA_HOME= \
+      SDL_AUDIODRIVER=pulseaudio KWOLTE_ZOOM=1 ${folder:+KWOLTE_PROBE_DATA=$folder} \
+      "$probe" >"$dir/probe.out" 2>/dev/null &
+  fi
   local game=$!
   pids+=("$game")
   for _ in $(seq 600); do grep -q at-rest "$dir/probe.out" && break; sleep 0.1; done
@@ -76,10 +84,12 @@ measure() {  # label, music (true/false), data folder or ""
   wait "$game" 2>/dev/null || true
   wait "$pulse" 2>/dev/null || true
   awk -v l="$label" -v g=$((g1 - g0)) -v s=$((s1 - s0)) -v t0="$t0" -v t1="$t1" -v hz="$ticks" -v sink="$sink" \
-    'BEGIN { w = t1 - t0; printf "%s: kwolte %.2f %%, sound server %.2f %%, together %.2f %% of one core over %.0f s; the sink %s at the end\n", l, 100 * g / hz / w, 100 * s / hz / w, 100 * (g + s) / hz / w, w, sink }'
+    -v who="$([ "$folder" = player ] && echo player || echo kwolte)" \
+    'BEGIN { w = t1 - t0; printf "%s: %s %.2f %%, sound server %.2f %%, together %.2f %% of one core over %.0f s; the sink %s at the end\n", l, who, 100 * g / hz / w, 100 * s / hz / w, 100 * (g + s) / hz / w, w, sink }'
 }
 
 echo "at rest through PulseAudio (a null sink, a server of its own for each), zoom 1:"
 measure "music off" false ""
 measure "start tune ended" true "$data"
 measure "start tune playing" true ""
+measure "minimal player" true player

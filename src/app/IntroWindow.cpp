@@ -46,7 +46,9 @@ IntroWindow::IntroWindow(QWidget* parent) : QFrame(parent, Qt::SplashScreen | Qt
     setFixedSize(pxSize(6540, 5130));
 
     m_c = buildControls(this, rows());
-    m_c.get<ImageBox>(QStringLiteral("imgZelmot"))->setPicture(readSharpestPicture(QStringLiteral(":/assets/logo.png")));
+    // Decoded when the program was built (the pixels a pixmap of logo.png
+    // holds): the first window goes on screen without decoding a PNG.
+    m_c.get<ImageBox>(QStringLiteral("imgZelmot"))->setPicture(readSharpestPicture(QStringLiteral(":/assets/logo.pixels")));
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

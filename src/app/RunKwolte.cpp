@@ -10,7 +10,6 @@
 #include "Program.h"
 #include "QtDialogs.h"
 #include "RandomSource.h"
-#include "ScreenZoom.h"
 #include "EndSignals.h"
 #include "ClassSender.h"
 #include "HistoryDatabase.h"
@@ -49,8 +48,6 @@ int runKwolte(KwolteApplication& app, const Options& options)
 int runKwolte(KwolteApplication& app, const Options& options, const AppPaths& paths, const QString& moduleFolder)
 {
     app.setQuitOnLastWindowClosed(false);  // the goodbye window ends the program
-    undoOversizedScaleFactor();
-    applyZoom(options.zoom);
     traceFocus();
 
     StartSettings start = StartSettings::read(StartSettings::defaultFile());

@@ -8,7 +8,6 @@
 #include "ParentsEntry.h"
 #include "RunKwolte.h"
 #include "ScoreStore.h"
-#include "ScreenZoom.h"
 #include "StartSettings.h"
 
 #include <QApplication>
@@ -22,7 +21,6 @@ namespace kwolte {
 
 int runParents(KwolteApplication& app, const Options& options)
 {
-    applyZoom(options.zoom);
     app.setWindowIcon(programIcon());
 
     const QString file = QStringLiteral(KWOLTE_PARENTS_MODULE_FILE);

@@ -13,11 +13,10 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QWindow>
-#include <QtGui/private/qhighdpiscaling_p.h>
-#include <QtWidgets/private/qwidget_p.h>
 
 namespace kwolte {
 
@@ -26,26 +25,34 @@ namespace {
 constexpr const char* RoleProperty = "kwolteAccessibleRole";
 
 // The one conversion Qt's screen-reader bridge leaves out: from the program's
-// pixels, which the zoom scales, to the screen's.
-const QWindow* nativeContext(const QWidget* w)
+// pixels, which the zoom scales, to the screen's. Qt scales about the top left
+// corner of the screen the window is on, which keeps its place.
+struct Scale {
+    double factor = 1;
+    QPoint origin;
+};
+
+Scale scaleOf(const QWidget* w)
 {
-    return w->window()->windowHandle();
+    if (const QWindow* window = w->window()->windowHandle())
+        return {window->devicePixelRatio(), window->screen() ? window->screen()->geometry().topLeft() : QPoint()};
+    if (const QScreen* screen = w->screen())
+        return {screen->devicePixelRatio(), screen->geometry().topLeft()};
+    return {};
 }
 
 QRect toScreenPixels(const QRect& rect, const QWidget* w)
 {
     if (rect.isNull())
         return rect;
-    if (const QWindow* window = nativeContext(w))
-        return QHighDpi::toNativePixels(rect, window);
-    return QHighDpi::toNativePixels(rect, w->screen());
+    const Scale scale = scaleOf(w);
+    return QRect((rect.topLeft() - scale.origin) * scale.factor + scale.origin, rect.size() * scale.factor);
 }
 
 QPoint fromScreenPixels(const QPoint& point, const QWidget* w)
 {
-    if (const QWindow* window = nativeContext(w))
-        return QHighDpi::fromNativePixels(point, window);
-    return QHighDpi::fromNativePixels(point, w->screen());
+    const Scale scale = scaleOf(w);
+    return (point - scale.origin) / scale.factor + scale.origin;
 }
 
 // The caption as shown: "&" marks the access key, "&&" is one "&".
@@ -376,13 +383,14 @@ QAccessibleInterface* makeInterface(const QString& className, QObject* object)
 {
     if (!object || !object->isWidgetType())
         return nullptr;
-    // A widget on its way out still sends events that ask for it; an
-    // interface made then would outlive it in Qt's cache.
-    if (QWidgetPrivate::get(static_cast<QWidget*>(object))->data.in_destructor)
-        return nullptr;
     // Asked once per class from the most derived up: decide at the first
     // question, and leave the rest of a class we do not take to Qt.
     if (className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    // A widget on its way out still sends events that ask for it; an
+    // interface made then would outlive it in Qt's cache. Qt's own interface
+    // knows whether it is (asked on one that is never cached).
+    if (!Control(static_cast<QWidget*>(object), QAccessible::Client).isValid())
         return nullptr;
     auto* w = static_cast<QWidget*>(object);
     const QByteArray name = object->metaObject()->className();

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+class QIODevice;
+
 namespace kwolte {
 
 // Every picture also comes drawn at twice its design size, beside it as
@@ -16,7 +18,14 @@ QString sharpestPicture(const QString& path);
 
 // Reads the sharpest picture for path; the image knows its pixel ratio, so it
 // covers the design's size. A null image when neither file can be read.
+// A ".pixels" file is a picture decoded when the program was built (see
+// writeDecodedPicture): the first window shows one without decoding a PNG.
 QImage readSharpestPicture(const QString& path);
+
+// Writes image as the pixels it holds, with its size and pixel format, for
+// readSharpestPicture to take back as the very same image. Only 32-bit
+// formats (RGB32, ARGB32, ARGB32_Premultiplied); false for any other.
+bool writeDecodedPicture(const QImage& image, QIODevice& out);
 
 // The same for a picture the game cannot do without: when it cannot be read
 // the program stops with FatalError::fileNotFound(path).

@@ -10,25 +10,34 @@
 
 namespace kwolte {
 
-// Scales the whole program by the zoom asked for: every window, font, box and
-// style measure, at the one place where Qt turns the program's pixels into the
-// screen's. Call it after the application object is made and before the first
-// window. Returns the factor now in force (1: the design's own size, nothing
-// changed). A fitted zoom leaves a QT_SCALE_FACTOR the user set alone.
-double applyZoom(const Zoom& zoom);
+// The screens the program is about to open, as the display tells before Qt
+// starts, in the screen's own pixels. Empty where the display cannot be
+// asked before Qt opens it (a Wayland compositor): the zoom then takes what
+// was asked, and "auto" the design's size.
+struct ScreenRoom {
+    QSize available;       // the primary screen less the desktop's panels
+    QList<QSize> screens;  // every screen
+};
 
-// QT_SCALE_FACTOR, checked before Qt reads it: a value that is not a finite
-// positive number (0 and nan leave the program without any window) is taken
-// out of the environment, with a warning on standard error. Call it before
-// the application object is made.
-void dropUnusableScaleFactor();
+// Reads the room from the platform Qt will open: an X11 display (RandR's
+// monitors and the desktop's work area), or the offscreen platform and its
+// configuration file. platform is QT_QPA_PLATFORM's value.
+ScreenRoom screenRoomBeforeStart(const QByteArray& platform, const QByteArray& display);
 
-// QT_SCALE_FACTOR, checked against the screens once they are known: at a
-// factor so large that the play area fits on none of them (100 grows to
-// about 1 GB of window) Qt's factor goes back to 1 and the variable out of
-// the environment, with a warning; the zoom then fills the screen. Call it
-// before applyZoom() and before the first window.
-void undoOversizedScaleFactor();
+// Decides the zoom before the application object is made and hands it to Qt
+// through QT_SCALE_FACTOR, the one place where Qt turns the program's pixels
+// into the screen's: every window, font, box and style measure follows.
+// Takes out a QT_SCALE_FACTOR the user set that Qt cannot use, or at which the
+// play area fits on no screen; a fitted zoom leaves a usable one alone, a
+// factor asked for replaces it. Returns the factor now in force (1: the
+// design's own size).
+double settleZoom(const Zoom& zoom, const ScreenRoom& room);
+
+// Once the application object is made and Qt has read the zoom: the
+// environment as it was before settleZoom(), so that the programs the game
+// starts (a browser) are not zoomed by it, and the display connection the
+// screens were read through closed.
+void zoomHandedOver();
 
 // The factor a QT_SCALE_FACTOR value stands for, when it is a finite number
 // above 0.

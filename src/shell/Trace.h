@@ -9,7 +9,8 @@ namespace kwolte {
 //     QT_LOGGING_RULES="kwolte.*.debug=true" kwolte
 // kwolte.boxes: every box shown (title and text) and closed;
 // kwolte.focus: every move of the keyboard focus;
-// kwolte.windows: a minimised window brought back.
+// kwolte.windows: the platform and zoom the program started with, and a
+//                 minimised window brought back.
 Q_DECLARE_LOGGING_CATEGORY(lcBoxes)
 Q_DECLARE_LOGGING_CATEGORY(lcFocus)
 Q_DECLARE_LOGGING_CATEGORY(lcWindows)

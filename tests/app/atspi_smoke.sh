@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # The game as a screen reader sees it, through the AT-SPI bus: the built
-# program at zoom 1.85 on a 1920 x 1080 virtual display, on a D-Bus session of
+# program at zoom 1.85 (or the one given) on a 1920 x 1080 virtual display, on a D-Bus session of
 # its own. During the first exercise every window is a window named by its
 # title, every cell a read-only label named by its place and symbol and said
 # to be where it is drawn, the red symbol a button named by the question, and
 # the icons are not described by their own names again; after a wrong answer
 # the verdict picture says "fout"; the top ten and the goodbye window are
 # windows named by their titles. The checks are in atspi_view.py.
-# Usage: atspi_smoke.sh <folder holding kwolte, Beeld, Geluid and Data>
+# Usage: atspi_smoke.sh <folder holding kwolte, Beeld, Geluid and Data> [zoom]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 app_dir=$1
-zoom=1.85
+zoom=${2:-1.85}
 # shellcheck source=../support/x11-smoke.sh
 . "$here/../support/x11-smoke.sh"
 view() { /usr/bin/python3 "$here/atspi_view.py" "$@" || note_failure "atspi_view.py $*"; }

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Proves the .deb's Depends line on a clean Debian 12: mmdebstrap builds a
+# Proves the packages' Depends lines on a clean Debian 12: mmdebstrap builds a
 # minimal root from Debian's archive (essential packages and apt, no
-# recommends), the .deb is installed there with apt-get, and inside it
-# kwolte --version answers and one start on Qt's offscreen platform reaches
-# the name question with the start tune playing. Missing libraries or data
-# (soundfont, espeak-ng's Dutch voice, fonts, Qt's Dutch texts) show up here.
+# recommends), kwolte and kwolte-data are installed there with apt-get, and
+# inside it kwolte --version answers and one start on Qt's offscreen platform
+# reaches the name question with the start tune playing. Then, with a virtual
+# display and xdotool installed as test tools (after the dependencies were
+# checked), a child's name is typed and an exercise started: the question is
+# spoken (espeak-ng's Dutch voice), one answer is given, and the parents'
+# window opens on that history (Qt Charts, Qt's SQLite driver). Missing
+# libraries or data (soundfont, espeak-ng's Dutch voice, fonts, Qt's Dutch
+# texts, the SQLite driver) show up here.
 #
 # Too slow for CI (it downloads about 150 MB): run it by hand, as root, with
 # Debian's archive reachable, after a change to the dependencies. It changes
@@ -18,17 +23,18 @@ set -uo pipefail
 
 # --- The part that runs inside the clean root ------------------------------------
 if [ "${1:-}" = --inside ]; then
-  deb=$2 version=$3
+  version=$2
+  shift 2
   export DEBIAN_FRONTEND=noninteractive
   failures=0
   check() { local what=$1; shift; if "$@"; then echo "PASS: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi; }
 
-  echo "== apt-get install $deb"
-  if apt-get install -y -q "$deb" >/tmp/apt.log 2>&1; then
-    echo "PASS: apt-get installed it with $(grep -c '^Setting up ' /tmp/apt.log) packages set up"
+  echo "== apt-get install $*"
+  if apt-get install -y -q "$@" >/tmp/apt.log 2>&1; then
+    echo "PASS: apt-get installed them with $(grep -c '^Setting up ' /tmp/apt.log) packages set up"
   else
     tail -n 30 /tmp/apt.log
-    echo "FAIL: apt-get install $deb"
+    echo "FAIL: apt-get install $*"
     exit 1
   fi
   unresolved=$(ldd /usr/bin/kwolte /usr/lib/*/kwolte/*.so 2>&1 | grep 'not found' | sort -u)
@@ -70,6 +76,81 @@ if [ "${1:-}" = --inside ]; then
   check "it ends with status 0 on SIGTERM (got $status)" test "$status" -eq 0
   echo "   the program said:"
   sed 's/^/     /' /tmp/kwolte.log
+
+  echo "== On a display: a name, the question spoken, an answer, the parents' window"
+  # Test tools, installed only now that the package's own needs are proven.
+  apt-get install -y -q --no-install-recommends xvfb xdotool >/tmp/apt-tools.log 2>&1 \
+    || { tail -n 20 /tmp/apt-tools.log; echo "FAIL: cannot install xvfb and xdotool"; echo "RESULT: FAIL"; exit 0; }
+  xvfb=""
+  trap 'kill -KILL $pid $xvfb 2>/dev/null' EXIT
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>/tmp/display 2>/tmp/xvfb.log &
+  xvfb=$!
+  for _ in $(seq 1 100); do [ -s /tmp/display ] && break; sleep 0.1; done
+  export DISPLAY=:$(head -n 1 /tmp/display)
+  # Music off, sounds and the voice on: what sounds after Starten is the voice.
+  mkdir -p /tmp/home2/.config/kwolte
+  printf '[start]\nmusic=false\nsounds=true\nvoice=true\ntimed=false\n' >/tmp/home2/.config/kwolte/kwolte.conf
+  export HOME=/tmp/home2 QT_LOGGING_RULES='kwolte.*.debug=true' QT_MESSAGE_PATTERN='%{message}'
+  trace=/tmp/play.log
+  # seen <pattern> <seconds>: waits until the program's trace has such a line.
+  seen() {
+    for _ in $(seq 1 $(($2 * 10))); do
+      grep -q -E -x "$1" "$trace" && return 0
+      kill -0 "$pid" 2>/dev/null || return 1
+      sleep 0.1
+    done
+    return 1
+  }
+  heard() { [ -n "$({ tr -d '\0' </tmp/voice.raw | head -c 16; } 2>/dev/null)" ]; }
+  window() { xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -n 1; }
+  main_window() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+      [ "$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')" -ge 800 ] && { echo "$w"; return 0; }
+    done
+  }
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/tmp/voice.raw /usr/bin/kwolte --zoom=1 >/dev/null 2>"$trace" &
+  pid=$!
+  played=no
+  if seen 'input JE NAAM IS.*' 60; then
+    sleep 0.5
+    xdotool windowfocus --sync "$(window '^JE NAAM IS \.\.\.$')" type --delay 30 Ouder
+    xdotool key Return
+    if seen 'focus cmdStarten' 30; then
+      check "nothing heard before Starten (the music is off)" bash -c '! { tr -d "\0" </tmp/voice.raw | head -c 16 | grep -q .; } 2>/dev/null'
+      xdotool windowfocus --sync "$(main_window)" key Return
+      check "Starten begins an exercise" seen 'focus txtAntwoord' 30
+      for _ in $(seq 1 300); do heard && break; sleep 0.1; done
+      check "the question is spoken (espeak-ng's Dutch voice through SDL)" heard
+      xdotool type --delay 30 3
+      xdotool key Return
+      if seen 'box (PRIMA !|OEPS ! FOUT !) \|.*' 30; then
+        played=yes
+        xdotool windowfocus --sync "$(window '^(PRIMA !|OEPS ! FOUT !)$')" key Return
+        sleep 1
+      fi
+    fi
+  fi
+  check "a name, Starten and one answer judged" test "$played" = yes
+  kill "$pid" 2>/dev/null
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid"
+  check "the game ends with status 0 on SIGTERM" test $? -eq 0
+  check "the play history was written" test -s /tmp/home2/.local/share/kwolte/kwolte.sqlite
+  [ "$played" = yes ] || { echo "   the program said:"; sed 's/^/     /' "$trace"; }
+
+  /usr/bin/kwolte --parents >/dev/null 2>"$trace" &
+  pid=$!
+  check "the parents' window shows the child's series" seen 'child Ouder: 1 series, 1 exercises;.*' 60
+  check "the parents' window runs on Qt Charts" grep -q 'libQt6Charts\.so' "/proc/$pid/maps"
+  check "the play history is read through Qt's SQLite driver" grep -q 'sqldrivers/libqsqlite\.so' "/proc/$pid/maps"
+  kill "$pid" 2>/dev/null
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid"
+  check "the parents' window ends with status 0 on SIGTERM" test $? -eq 0
+  kill "$xvfb" 2>/dev/null
   [ "$failures" -eq 0 ] && echo "RESULT: PASS" || echo "RESULT: FAIL ($failures failed)"
   exit 0
 fi
@@ -90,14 +171,15 @@ if ! command -v mmdebstrap >/dev/null; then
     || fatal "cannot install mmdebstrap"
 fi
 
-echo "== Building the package in $build"
+echo "== Building the packages in $build"
 cmake -S "$here" -B "$build" >/dev/null || fatal "cmake cannot configure $build"
-cmake --build "$build" -j"$(nproc)" --target kwolte kwolte_audio >/dev/null || fatal "the build failed"
-rm -f "$build"/kwolte_*.deb
-(cd "$build" && cpack -G DEB >"$scratch/cpack.log" 2>&1) || { cat "$scratch/cpack.log"; fatal "cpack failed"; }
-deb=$(ls "$build"/kwolte_*.deb 2>/dev/null | head -n 1)
-[ -n "$deb" ] || fatal "cpack made no kwolte_*.deb"
+cmake --build "$build" -j"$(nproc)" --target kwolte kwolte_audio kwolte_parents >/dev/null || fatal "the build failed"
+(cd "$build" && cpack -G DEB -B "$scratch/debs" >"$scratch/cpack.log" 2>&1) || { cat "$scratch/cpack.log"; fatal "cpack failed"; }
+deb=$(ls "$scratch"/debs/kwolte_*.deb 2>/dev/null | head -n 1)
+data_deb=$(ls "$scratch"/debs/kwolte-data_*.deb 2>/dev/null | head -n 1)
+[ -n "$deb" ] && [ -n "$data_deb" ] || fatal "cpack made no kwolte_*.deb and kwolte-data_*.deb"
 echo "   $(basename "$deb"), Depends: $(dpkg-deb -f "$deb" Depends)"
+echo "   $(basename "$data_deb"), Depends: $(dpkg-deb -f "$data_deb" Depends)"
 
 echo "== A clean Debian 12 root from $mirror (mmdebstrap --variant=apt)"
 start=$(date +%s)
@@ -105,8 +187,9 @@ mmdebstrap --variant=apt --format=null bookworm /dev/null \
   "deb $mirror bookworm main" "deb $mirror bookworm-updates main" \
   "deb ${mirror%/debian}/debian-security bookworm-security main" \
   --customize-hook="upload '$deb' /tmp/$(basename "$deb")" \
+  --customize-hook="upload '$data_deb' /tmp/$(basename "$data_deb")" \
   --customize-hook="upload '$script' /tmp/clean_root.sh" \
-  --customize-hook="chroot \"\$1\" bash /tmp/clean_root.sh --inside /tmp/$(basename "$deb") $(dpkg-deb -f "$deb" Version) >'$scratch/inside.log' 2>&1" \
+  --customize-hook="chroot \"\$1\" bash /tmp/clean_root.sh --inside $(dpkg-deb -f "$deb" Version) /tmp/$(basename "$deb") /tmp/$(basename "$data_deb") >'$scratch/inside.log' 2>&1" \
   >"$scratch/mmdebstrap.log" 2>&1
 status=$?
 [ -s "$scratch/inside.log" ] && cat "$scratch/inside.log"

@@ -9,20 +9,18 @@
 # Usage: install_layout.sh <build folder>
 set -euo pipefail
 build=$(cd "$1" && pwd)
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+# A display of this run's own, and one end for all it starts.
+# shellcheck source=../support/x11-smoke.sh
+. "$(dirname "$0")/../support/x11-smoke.sh"
+start_display 1280x1024
+# The program's own start: its sound goes to SDL's disk driver where a check
+# listens, and the trace is not needed.
+unset SDL_AUDIODRIVER QT_LOGGING_RULES QT_MESSAGE_PATTERN
 
 # The design's own size: the icon sizes checked below are the design's.
 export KWOLTE_ZOOM=1
-scratch=$(mktemp -d)
-pid=""
-cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; sleep 0.5; kill -KILL "$pid" 2>/dev/null; fi
-  chmod -R u+w "$scratch" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+scratch=$work
 failed=0
 check() { local what=$1; shift; if "$@"; then echo "PASS: $what"; else echo "FAIL: $what"; failed=1; fi; }
 
@@ -33,7 +31,7 @@ png_size() { file -b "$1" | sed -n 's/^PNG image data, \([0-9]*\) x \([0-9]*\),.
 command_line() {
   local exe=$1 out status
   out=$(env -u DISPLAY -u QT_QPA_PLATFORM "$exe" --version)
-  check "$exe --version" test "$out" = "kwolte 1.0"
+  check "$exe --version" test "$out" = "kwolte $version"
   out=$(env -u DISPLAY -u QT_QPA_PLATFORM "$exe" --help)
   check "$exe --help lists --version" grep -q -- --version <<<"$out"
   status=0
@@ -44,12 +42,12 @@ command_line() {
 
 # start_from_elsewhere <program> <module folder> <data folder>
 start_from_elsewhere() {
-  local exe=$1 modules=$2 data=$3 work="$scratch/elsewhere" w width main="" found=no
-  mkdir -p "$work"
-  chmod 555 "$work"
+  local exe=$1 modules=$2 data=$3 here="$scratch/elsewhere" w width main="" found=no
+  mkdir -p "$here"
+  chmod 555 "$here"
   rm -f "$scratch/audio.raw"
   # SDL's disk driver writes what the program plays to a file: no tune, only silence.
-  (cd "$work" && unset QT_QPA_PLATFORM && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$scratch/audio.raw" \
+  (cd "$here" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$scratch/audio.raw" \
     exec "$exe") >"$scratch/log" 2>&1 &
   pid=$!
   for _ in $(seq 1 300); do
@@ -79,12 +77,10 @@ start_from_elsewhere() {
     sleep 0.1
   done
   check "$exe: the start tune plays (found in $data/Geluid)" test "$found" = yes
-  check "$exe: nothing written where it was started" test -z "$(ls -A "$work")"
-  kill "$pid" 2>/dev/null; sleep 0.5; kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  pid=""
-  chmod 755 "$work"
-  rm -rf "$work"
+  check "$exe: nothing written where it was started" test -z "$(ls -A "$here")"
+  stop_program
+  chmod 755 "$here"
+  rm -rf "$here"
 }
 
 # parents_from_elsewhere <program> <module folder>: kwolte --parents loads the
@@ -92,7 +88,7 @@ start_from_elsewhere() {
 # scratch folders).
 parents_from_elsewhere() {
   local exe=$1 modules=$2 window=""
-  (cd "$scratch" && unset QT_QPA_PLATFORM && XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" \
+  (cd "$scratch" && XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" \
     exec "$exe" --parents) >"$scratch/log" 2>&1 &
   pid=$!
   for _ in $(seq 1 200); do
@@ -103,9 +99,7 @@ parents_from_elsewhere() {
   done
   check "$exe --parents: the parents' window comes up" test -n "$window"
   check "$exe --parents: the module comes from $modules" grep -q "$modules/[^/]*kwolte_parents" "/proc/$pid/maps"
-  kill "$pid" 2>/dev/null; sleep 0.5; kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  pid=""
+  stop_program
 }
 
 echo "== cmake --install"
@@ -122,6 +116,7 @@ for f in Beeld/sneeuwman.gif Beeld/winter0.gif Geluid/goed.wav Geluid/cooleys.mi
   check "share/kwolte/$f" test -f "$prefix/share/kwolte/$f"
 done
 check "no top ten shipped" test ! -e "$prefix/share/kwolte/Data/scores1.dat"
+check "no lintian overrides in a plain install (they go with the .debs)" test ! -e "$prefix/share/lintian"
 check "desktop entry" test -f "$prefix/share/applications/be.zelmot.kwolte.desktop"
 check "AppStream metainfo" test -f "$prefix/share/metainfo/be.zelmot.kwolte.metainfo.xml"
 check "man page share/man/man6/kwolte.6.gz" gzip -t "$prefix/share/man/man6/kwolte.6.gz"
@@ -134,6 +129,23 @@ done
 command_line "$prefix/bin/kwolte"
 start_from_elsewhere "$prefix/bin/kwolte" "$(dirname "$module")" "$prefix/share/kwolte"
 parents_from_elsewhere "$prefix/bin/kwolte" "$(dirname "$module")"
+
+echo "== the two packages' parts"
+# What goes into kwolte (the program, for one architecture) and what into
+# kwolte-data (the same on every architecture), installed one at a time.
+cmake --install "$build" --prefix "$scratch/system" --component system >/dev/null
+cmake --install "$build" --prefix "$scratch/data" --component data >/dev/null
+check "system: the program, its modules, menu entry, metainfo and man page" \
+  test -x "$scratch/system/bin/kwolte" -a -f "$scratch/system/share/applications/be.zelmot.kwolte.desktop" \
+    -a -f "$scratch/system/share/metainfo/be.zelmot.kwolte.metainfo.xml" -a -f "$scratch/system/share/man/man6/kwolte.6.gz"
+check "system: no pictures, tunes, help text or icons" test ! -e "$scratch/system/share/kwolte" -a ! -e "$scratch/system/share/icons"
+check "data: the pictures, tunes with their renderings, help text and icons" \
+  test -f "$scratch/data/share/kwolte/Beeld/sneeuwman.gif" -a -f "$scratch/data/share/kwolte/Geluid/cooleys.ogg" \
+    -a -f "$scratch/data/share/kwolte/Data/Help.txt" -a -f "$scratch/data/share/icons/hicolor/48x48/apps/kwolte.png"
+check "data: nothing that depends on the architecture" test ! -e "$scratch/data/bin" -a -z "$(ls -d "$scratch"/data/lib* 2>/dev/null)"
+check "each part its copyright and changelog" \
+  test -f "$scratch/system/share/doc/kwolte/copyright" -a -f "$scratch/system/share/doc/kwolte/changelog.gz" \
+    -a -f "$scratch/data/share/doc/kwolte-data/copyright" -a -f "$scratch/data/share/doc/kwolte-data/changelog.gz"
 
 echo "== the portable .tar.gz"
 (cd "$build" && cpack -G TGZ -B "$scratch/pack" >"$scratch/cpack.log" 2>&1) || { cat "$scratch/cpack.log"; exit 1; }

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Kwolte as parents get it: builds the .deb, checks it as Debian (lintian) and
-# the software centres (appstreamcli compose) would, installs it with apt-get,
+# Kwolte as parents get it: builds the two .debs (kwolte and kwolte-data),
+# checks them as Debian (lintian) and the software centres (appstreamcli
+# compose) would, installs them with apt-get,
 # plays one exercise as an ordinary user from a read-only folder that has
 # nothing to do with the game, started as the menu starts it (with a startup
-# notification), leaves through the top ten, and removes the package again.
+# notification), leaves through the top ten, and removes the packages again.
 #
 # Run as root on Debian 12 (CI does, after the normal tests). It changes the
-# machine: it installs and removes the package kwolte and may create the user
-# kwolte-ouder. Prints one PASS or FAIL line per check; the exit status is 0
+# machine: it installs and removes the packages kwolte and kwolte-data, and
+# creates the user kwolte-ouder for the run (removed again at the end). Prints one PASS or FAIL line per check; the exit status is 0
 # only when every check passed.
 #
 # Usage: parent_install.sh [build folder]   (default: build/ in the repository)
@@ -20,9 +21,12 @@ snow_crop=88x112+672+440
 exit_icon=(285 525)
 starten_button=(380 32)
 
-# --- The part that runs on the virtual display (xvfb-run calls it) -------------
+# --- The part that runs on the virtual display (started below on a display of its own) ---
 if [ "${1:-}" = --drive ]; then
   user=$2 home=$3 work=$4 out=$5 wm_class=$6
+  # The display's cookie, for the user's program too.
+  cp "$XAUTHORITY" "$out/Xauthority"
+  chown "$user" "$out/Xauthority"
   pid="" xev_pid=""
   # The program always ends: politely first, SIGKILL as the last resort.
   end_program() {
@@ -45,7 +49,7 @@ if [ "${1:-}" = --drive ]; then
   # setpriv and env replace themselves, so $! is the program's own process id.
   setpriv --reuid="$uid" --regid="$gid" --init-groups \
     env -i HOME="$home" USER="$user" LOGNAME="$user" PATH=/usr/bin:/bin LANG=C.UTF-8 \
-    DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy DESKTOP_STARTUP_ID="kwolte-ouder-$$_TIME0" \
+    DISPLAY="$DISPLAY" XAUTHORITY="$out/Xauthority" SDL_AUDIODRIVER=dummy DESKTOP_STARTUP_ID="kwolte-ouder-$$_TIME0" \
     /usr/bin/kwolte --zoom=1 >"$out/kwolte.log" 2>&1 &
   pid=$!
   echo "started /usr/bin/kwolte as $user from $work (process $pid)"
@@ -173,18 +177,32 @@ export DEBIAN_FRONTEND=noninteractive
 
 scratch=$(mktemp -d /tmp/kwolte-parent.XXXXXX)
 chmod 755 "$scratch"
+made_user=no
+# drop_user: the user this run made goes again, with its home.
+drop_user() {
+  [ "$made_user" = yes ] || return 0
+  userdel --remove "$user" 2>/dev/null
+  # Qt's stand-in for the missing XDG_RUNTIME_DIR.
+  rm -rf "/tmp/runtime-$user"
+  made_user=no
+}
+# installed <package>: whether dpkg has it installed.
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 cleanup() {
   rm -rf "$scratch"
-  # Never leave the package behind when something went wrong on the way.
-  if dpkg-query -W -f='${Status}' kwolte 2>/dev/null | grep -q 'install ok installed'; then
-    apt-get remove -y -qq kwolte >/dev/null 2>&1 || true
-  fi
+  # Never leave the packages or the user behind when something went wrong on the way.
+  local p
+  for p in kwolte kwolte-data; do
+    installed "$p" && { apt-get remove -y -qq "$p" >/dev/null 2>&1 || true; }
+  done
+  drop_user
 }
 trap cleanup EXIT
 
 tools=()
-command -v xvfb-run >/dev/null || tools+=(xvfb)
+command -v Xvfb >/dev/null || tools+=(xvfb)
 command -v xauth >/dev/null || tools+=(xauth)
+command -v mcookie >/dev/null || tools+=(util-linux)
 command -v xdotool >/dev/null || tools+=(xdotool)
 command -v xprop >/dev/null || tools+=(x11-utils)
 [ -x /usr/bin/import ] || tools+=(imagemagick)
@@ -199,27 +217,45 @@ if [ ${#tools[@]} -gt 0 ]; then
     || fatal "cannot install the test tools: ${tools[*]}"
 fi
 
-echo "== Building the package in $build"
+echo "== Building the packages in $build"
 cmake -S "$here" -B "$build" >/dev/null || fatal "cmake cannot configure $build"
-cmake --build "$build" -j"$(nproc)" --target kwolte kwolte_audio >/dev/null || fatal "the build failed"
-rm -f "$build"/kwolte_*.deb
-(cd "$build" && cpack -G DEB >"$scratch/cpack.log" 2>&1) || { cat "$scratch/cpack.log"; fatal "cpack failed"; }
-deb=$(ls "$build"/kwolte_*.deb 2>/dev/null | head -n 1)
+cmake --build "$build" -j"$(nproc)" --target kwolte kwolte_audio kwolte_parents >/dev/null || fatal "the build failed"
+(cd "$build" && cpack -G DEB -B "$scratch/debs" >"$scratch/cpack.log" 2>&1) || { cat "$scratch/cpack.log"; fatal "cpack failed"; }
+deb=$(ls "$scratch"/debs/kwolte_*.deb 2>/dev/null | head -n 1)
+data_deb=$(ls "$scratch"/debs/kwolte-data_*_all.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || fatal "cpack made no kwolte_*.deb"
-pass "package built: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB, $(dpkg-deb -f "$deb" Installed-Size) KiB installed"
+[ -n "$data_deb" ] || fatal "cpack made no kwolte-data_*_all.deb"
+version=$(dpkg-deb -f "$deb" Version)
+for d in "$deb" "$data_deb"; do
+  pass "package built: $(basename "$d"), $(du -k "$d" | cut -f1) KiB, $(dpkg-deb -f "$d" Installed-Size) KiB installed"
+done
 echo "   Depends: $(dpkg-deb -f "$deb" Depends)"
+check "kwolte depends on kwolte-data of its own version ($version)" \
+  bash -c "dpkg-deb -f '$deb' Depends | tr ',' '\n' | grep -q -x ' *kwolte-data (= $version)'"
+check "kwolte-data is for every architecture and depends on nothing" \
+  bash -c "[ \"\$(dpkg-deb -f '$data_deb' Architecture)\" = all ] && [ -z \"\$(dpkg-deb -f '$data_deb' Depends)\" ]"
+check "kwolte holds no pictures, tunes or icons; kwolte-data no program" \
+  bash -c "! dpkg-deb -c '$deb' | grep -q -e ' ./usr/share/kwolte/' -e ' ./usr/share/icons/.*png' && ! dpkg-deb -c '$data_deb' | grep -q -e ' ./usr/bin/' -e ' ./usr/lib/'"
 
 echo "== Checking it as Debian and the software centres do"
-# lintian at its default level: no error and no warning.
-lintian --fail-on error,warning "$deb" 2>&1 | grep -v 'root privileges is not recommended' >"$scratch/lintian.log"
+# lintian with its pedantic tags: nothing, and nothing at the informational
+# level either (overrides, each with its reason, in packaging/lintian). The
+# whole output is shown.
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" "$data_deb" 2>&1 \
+  | grep -v 'root privileges is not recommended' >"$scratch/lintian.log"
 lintian_status=${PIPESTATUS[0]}
-sed 's/^/   /' "$scratch/lintian.log"
-check "lintian finds no error and no warning" test "$lintian_status" -eq 0
-check "no maintainer scripts (nothing for apt-get remove to leave behind)" \
-  bash -c "! dpkg-deb --ctrl-tarfile '$deb' | tar -t | grep -q -E '(pre|post)(inst|rm)\$'"
+echo "   lintian --pedantic --display-info $(basename "$deb") $(basename "$data_deb"):"
+sed 's/^/     /' "$scratch/lintian.log"
+check "lintian --pedantic --display-info finds nothing on either package" \
+  test "$lintian_status" -eq 0 -a ! -s "$scratch/lintian.log"
+for d in "$deb" "$data_deb"; do
+  check "$(basename "$d"): no maintainer scripts (nothing for apt-get remove to leave behind)" \
+    bash -c "! dpkg-deb --ctrl-tarfile '$d' | tar -t | grep -q -E '(pre|post)(inst|rm)\$'"
+done
 # appstreamcli compose reads the unpacked package as a software centre's
 # catalogue is made: the component with its icons, and not one hint.
 dpkg-deb -x "$deb" "$scratch/unpacked"
+dpkg-deb -x "$data_deb" "$scratch/unpacked"
 appstreamcli compose --no-net --origin=kwolte --result-root="$scratch/catalogue" \
   --hints-dir="$scratch/catalogue/hints" "$scratch/unpacked" >"$scratch/compose.log" 2>&1
 compose_status=$?
@@ -233,13 +269,13 @@ check "appstreamcli compose gives no hints" \
   bash -c "sed -n '/^- Unit:/,\$p' '$scratch/catalogue/hints/kwolte.hints.yaml' | grep -q '^  Hints: \[\]\$'"
 [ "$compose_status" -eq 0 ] || sed 's/^/   /' "$scratch/compose.log"
 
-echo "== Installing it as a parent would"
-if dpkg-query -W -f='${Status}' kwolte 2>/dev/null | grep -q 'install ok installed'; then
-  apt-get remove -y -qq kwolte >/dev/null 2>&1
-fi
+echo "== Installing them as a parent would"
+for p in kwolte kwolte-data; do
+  installed "$p" && apt-get remove -y -qq "$p" >/dev/null 2>&1
+done
 start=$(date +%s%N)
-(cd "$build" && apt-get install -y -qq "./$(basename "$deb")") >"$scratch/apt.log" 2>&1 \
-  || { tail -n 30 "$scratch/apt.log"; fatal "apt-get install ./$(basename "$deb") failed"; }
+(cd "$scratch/debs" && apt-get install -y -qq "./$(basename "$deb")" "./$(basename "$data_deb")") >"$scratch/apt.log" 2>&1 \
+  || { tail -n 30 "$scratch/apt.log"; fatal "apt-get install of both packages failed"; }
 ms=$((($(date +%s%N) - start) / 1000000))
 pass "installed with apt-get in $((ms / 1000)).$(printf '%03d' $((ms % 1000))) s"
 check "/usr/bin/kwolte is there" test -x /usr/bin/kwolte
@@ -256,6 +292,7 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' /usr/share/applications/be.zelmot.kwol
 echo "== Playing as an ordinary user"
 if ! id "$user" >/dev/null 2>&1; then
   useradd --create-home --shell /bin/bash "$user" || fatal "cannot create the user $user"
+  made_user=yes
 fi
 home=$(getent passwd "$user" | cut -d: -f6)
 [ -d "$home" ] || fatal "the user $user has no home folder"
@@ -277,8 +314,14 @@ out=$scratch/out
 mkdir -p "$out"
 chmod 777 "$out"
 
-xvfb-run -a -s "-screen 0 1280x1024x24 -ac" bash "$script" --drive "$user" "$home" "$work" "$out" "$wm_class" \
-  >"$scratch/drive.log" 2>&1
+# A display of its own (the smoke tests' helpers end it and all it started).
+play_args=("$user" "$home" "$work" "$out" "$wm_class")
+(
+  # shellcheck source=../support/x11-smoke.sh
+  . "$here/tests/support/x11-smoke.sh"
+  start_display 1280x1024
+  bash "$script" --drive "${play_args[@]}"
+) >"$scratch/drive.log" 2>&1
 drive_status=$?
 sed -n '/^\(PASS\|FAIL\)/!s/^/   /;p' "$scratch/drive.log"
 grep -q '^FAIL' "$scratch/drive.log" && failures=$((failures + 1))
@@ -306,16 +349,33 @@ check "nothing of the game lies in the working folder" \
 check "the parent's own tmp.gif in the working folder is unchanged (2351 bytes)" \
   bash -c "cmp -s '$scratch/tmp.gif.before' '$work/tmp.gif' && [ \$(stat -c %s '$work/tmp.gif') -eq 2351 ]"
 
-echo "== Removing the package"
-apt-get remove -y -qq kwolte >"$scratch/remove.log" 2>&1 || { tail -n 20 "$scratch/remove.log"; fail "apt-get remove -y kwolte failed"; }
+echo "== Removing the packages"
+apt-get remove -y -qq kwolte kwolte-data >"$scratch/remove.log" 2>&1 \
+  || { tail -n 20 "$scratch/remove.log"; fail "apt-get remove -y kwolte kwolte-data failed"; }
 check "/usr/bin/kwolte is gone" test ! -e /usr/bin/kwolte
 check "/usr/share/kwolte is gone" test ! -e /usr/share/kwolte
 check "the desktop entry is gone" test ! -e /usr/share/applications/be.zelmot.kwolte.desktop
+check "the icons are gone" test ! -e /usr/share/icons/hicolor/48x48/apps/kwolte.png
 check "the manual page is gone" test ! -e /usr/share/man/man6/kwolte.6.gz
 # Nothing for a purge to do: no "rc" record stays behind.
-check "dpkg keeps no record of the package after apt-get remove" bash -c '! dpkg-query -W kwolte >/dev/null 2>&1'
+check "dpkg keeps no record of either package after apt-get remove" \
+  bash -c '! dpkg-query -W kwolte >/dev/null 2>&1 && ! dpkg-query -W kwolte-data >/dev/null 2>&1'
+# What the README says of a purge after the remove: apt knows the packages no
+# more (they came from files, not from an archive), so it cannot find them.
+purge_status=0
+apt-get purge -y kwolte >"$scratch/purge.log" 2>&1 || purge_status=$?
+echo "   apt-get purge -y kwolte after the remove (status $purge_status):"
+sed 's/^/     /' "$scratch/purge.log"
+check "apt-get purge kwolte after the remove: 'Unable to locate package kwolte', status 100" \
+  bash -c "[ $purge_status -eq 100 ] && grep -q 'Unable to locate package kwolte' '$scratch/purge.log'"
 # What the README says: each user's top ten stays until it is removed by hand.
 check "the user's top ten stays in $home/.local/share/kwolte" test -d "$home/.local/share/kwolte"
+
+if [ "$made_user" = yes ]; then
+  drop_user
+  check "the user $user this run made is gone, with its home" \
+    bash -c "! id '$user' >/dev/null 2>&1 && [ ! -e '$home' ] && [ ! -e '/tmp/runtime-$user' ]"
+fi
 
 if [ "$failures" -eq 0 ]; then
   echo "RESULT: PASS"

@@ -4,7 +4,12 @@
 #include "Stage.h"
 #include "ZoomOption.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
 #include <QtTest>
+
+#include <cstdio>
 
 using namespace kwolte;
 
@@ -25,9 +30,10 @@ private Q_SLOTS:
     void playAreaFits();
     void stageKeepsTopLeftUnlessZoomed_data();
     void stageKeepsTopLeftUnlessZoomed();
-    void theDesignsOwnSizeChangesNothing();
-    void aZoomTooLargeForTheScreenIsLowered();
-    void fixedZoomScalesEveryWindow();  // from here on the whole test process is zoomed
+    void screenRoom_data();
+    void screenRoom();
+    void zoomBeforeStart_data();
+    void zoomBeforeStart();
     void zoomedPicturesComeFromTheDoubleSizeCopy();
 
 private:
@@ -205,64 +211,163 @@ void TestZoom::stageKeepsTopLeftUnlessZoomed()
     Stage::setCentred(false);
 }
 
-void TestZoom::theDesignsOwnSizeChangesNothing()
+// What the program reads of the screens before Qt opens them.
+void TestZoom::screenRoom_data()
 {
-    const QString cell = picture("cel.png", 10);
-    picture("cel@2x.png", 20);
-    QCOMPARE(sharpestPicture(cell), cell);  // one design pixel is one screen pixel
-    QCOMPARE(readSharpestPicture(cell).size(), QSize(10, 10));
-
-    QCOMPARE(applyZoom(Zoom{false, 1}), 1.0);
-    QVERIFY(!Stage::centred());
-    QCOMPARE(qApp->devicePixelRatio(), 1.0);
+    QTest::addColumn<QByteArray>("platform");
+    QTest::addColumn<QSize>("available");
+    QTest::addColumn<int>("screens");
+    const QByteArray configured = "offscreen:configfile=" KWOLTE_SOURCE_DIR "/tests/shell/fixtures/screen-1680x1200.json";
+    QTest::newRow("offscreen, its own screen") << QByteArray("offscreen") << QSize(800, 600) << 1;
+    QTest::newRow("offscreen with a file of screens") << configured << QSize(1680, 1200) << 1;
+    QTest::newRow("offscreen after an X11 that is not there") << "xcb;" + configured << QSize(1680, 1200) << 1;
+    QTest::newRow("offscreen with a file that is not there")
+        << QByteArray("offscreen:configfile=/nonexistent/screens.json") << QSize() << 0;
+    QTest::newRow("Wayland: not known before start") << QByteArray("wayland") << QSize() << 0;
+    QTest::newRow("Wayland before X11: what Qt tries first") << QByteArray("wayland;xcb") << QSize() << 0;
 }
 
-void TestZoom::aZoomTooLargeForTheScreenIsLowered()
+void TestZoom::screenRoom()
 {
+    QFETCH(QByteArray, platform);
+    // A display that is surely not there: the X11 platform finds no screen.
+    const ScreenRoom room = screenRoomBeforeStart(platform, ":4093");
+    QTEST(room.available, "available");
+    QTEST(int(room.screens.size()), "screens");
+}
+
+// The zoom is handed to Qt before the application object exists, so each row
+// starts a copy of this test that zooms itself and says what it became.
+void TestZoom::zoomBeforeStart_data()
+{
+    QTest::addColumn<QString>("zoom");
+    QTest::addColumn<QByteArray>("userFactor");  // QT_SCALE_FACTOR as the user set it
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<QString>("warning");
     // The test's screen is 1680 by 1200: three times the design would cut off
     // the last grid row, "Juist ?" and the icon bar with the exit icon.
-    QCOMPARE(applyZoom(Zoom{false, 3}), 2.05);
-    QWidget w;
-    w.resize(DesignPlayArea);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(qAbs(w.devicePixelRatioF() - 2.05) < 1e-3);  // Qt keeps it as a float
-    const QSize shown = w.grab().size();
-    QVERIFY2(shown.width() <= 1680 && shown.height() <= 1200, qPrintable(QStringLiteral("%1x%2").arg(shown.width()).arg(shown.height())));
+    QTest::newRow("the design's own size") << "1" << QByteArray() << 1.0 << QString();
+    QTest::newRow("twice the design") << "2" << QByteArray() << 2.0 << QString();
+    QTest::newRow("too large for the screen: lowered")
+        << "3" << QByteArray() << 2.05 << "zoom 3 past niet op dit scherm (1680x1200); het spel wordt getoond met zoom 2,05";
+    QTest::newRow("auto fills the screen") << "auto" << QByteArray() << 2.05 << QString();
+    QTest::newRow("auto keeps the user's factor") << "auto" << QByteArray("1.5") << 1.5 << QString();
+    QTest::newRow("a factor asked replaces the user's") << "2" << QByteArray("1.5") << 2.0 << QString();
+    QTest::newRow("the design's size replaces the user's") << "1" << QByteArray("1.5") << 1.0 << QString();
+    QTest::newRow("the user's factor too large: auto instead")
+        << "auto" << QByteArray("100") << 2.05 << "QT_SCALE_FACTOR=100 wordt genegeerd: zo groot past het speelveld op geen enkel scherm";
+    QTest::newRow("the user's factor unusable: auto instead")
+        << "auto" << QByteArray("nan") << 2.05 << "QT_SCALE_FACTOR=nan wordt genegeerd: geen eindig getal groter dan 0";
 }
 
-void TestZoom::fixedZoomScalesEveryWindow()
+void TestZoom::zoomBeforeStart()
 {
-    QCOMPARE(applyZoom(Zoom{false, 2}), 2.0);
-    QVERIFY(Stage::centred());
-    QWidget w;
-    w.resize(100, 50);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(w.devicePixelRatioF(), 2.0);
-    QCOMPARE(w.grab().size(), QSize(200, 100));  // drawn at twice the pixels
-    QCOMPARE(w.size(), QSize(100, 50));          // while the design's sizes stay as they are
+    QFETCH(QString, zoom);
+    QFETCH(QByteArray, userFactor);
+    QFETCH(double, factor);
+    QFETCH(QString, warning);
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    if (!userFactor.isEmpty())
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(userFactor));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--zoomed-child"), zoom});
+    QVERIFY(child.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(child.readAllStandardError());
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(errors));
+    QMap<QString, QString> seen;
+    for (const QString& line : QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        seen.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
+
+    QCOMPARE(seen.value("settled").toDouble(), factor);
+    QVERIFY2(qAbs(seen.value("ratio").toDouble() - factor) < 1e-3, qPrintable(seen.value("ratio")));  // Qt keeps it as a float
+    // Drawn at the factor's pixels while the design's sizes stay as they are,
+    // and never larger than the screen.
+    QCOMPARE(seen.value("size"), QStringLiteral("800x560"));
+    QCOMPARE(seen.value("drawn"), QStringLiteral("%1x%2").arg(qRound(800 * factor)).arg(qRound(560 * factor)));
+    QVERIFY(qRound(800 * factor) <= 1680 && qRound(560 * factor) <= 1200);
+    QCOMPARE(seen.value("centred"), QString(factor == 1.0 ? "0" : "1"));
+    // What the game starts (a browser) gets the environment as the user left it.
+    QCOMPARE(seen.value("left"), QString::fromLatin1(userFactor));
+    if (warning.isEmpty())
+        QVERIFY2(!errors.contains(QLatin1String("kwolte:")), qPrintable(errors));
+    else
+        QVERIFY2(errors.contains(QLatin1String("kwolte: ") + warning), qPrintable(errors));
 }
 
 void TestZoom::zoomedPicturesComeFromTheDoubleSizeCopy()
 {
-    applyZoom(Zoom{false, 2});
     const QString cell = picture("vak.png", 10);
     const QString sharp = picture("vak@2x.png", 20);
-    const QString alone = picture("alleen.png", 10);  // no copy: the design's own picture
-    QCOMPARE(sharpestPicture(cell), sharp);
-    QCOMPARE(sharpestPicture(alone), alone);
-    const QImage image = readSharpestPicture(cell);
-    QCOMPARE(image.size(), QSize(20, 20));
-    QCOMPARE(image.deviceIndependentSize(), QSizeF(10, 10));
-    QVERIFY(readSharpestPicture(m_pictures.filePath(QStringLiteral("weg.png"))).isNull());
+    picture("alleen.png", 10);  // no copy: the design's own picture
+    QCOMPARE(sharpestPicture(cell), cell);  // one design pixel is one screen pixel
+    QCOMPARE(readSharpestPicture(cell).size(), QSize(10, 10));
 
-    // A picture shown at its own size keeps the design's size.
-    ImageBox box;
-    box.setStretch(false);
-    box.setPicture(image);
-    QCOMPARE(box.size(), QSize(10, 10));
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--zoomed-child"), QStringLiteral("2"), m_pictures.path()});
+    QVERIFY(child.waitForFinished(60000));
+    QVERIFY2(child.exitCode() == 0, child.readAllStandardError().constData());
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    QVERIFY2(out.contains(QStringLiteral("vak.png=%1 20x20 10x10\n").arg(sharp)), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("alleen.png=%1 10x10 10x10\n").arg(m_pictures.filePath("alleen.png"))), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("box=10x10\n")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("weg.png=null\n")), qPrintable(out));
 }
 
-QTEST_MAIN(TestZoom)
+namespace {
+
+// The copy a zoomBeforeStart row starts: zooms as the program does, then
+// shows a window of the play area's size and says what Qt made of it.
+int zoomedChild(int argc, char** argv)
+{
+    const std::optional<Zoom> zoom = Zoom::parse(QString::fromLocal8Bit(argv[2]));
+    if (!zoom)
+        return 2;
+    const double settled = settleZoom(*zoom, screenRoomBeforeStart(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY")));
+    QApplication app(argc, argv);
+    zoomHandedOver();
+    QWidget w;
+    w.resize(DesignPlayArea);
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return 3;
+    const QSize drawn = w.grab().size();
+    std::printf("settled=%g\nratio=%g\nsize=%dx%d\ndrawn=%dx%d\ncentred=%d\nleft=%s\n", settled, w.devicePixelRatioF(),
+                w.width(), w.height(), drawn.width(), drawn.height(), int(Stage::centred()),
+                qgetenv("QT_SCALE_FACTOR").constData());
+    if (argc > 3) {
+        const QDir folder(QString::fromLocal8Bit(argv[3]));
+        for (const char* name : {"vak.png", "alleen.png", "weg.png"}) {
+            const QString path = folder.filePath(QString::fromLatin1(name));
+            const QImage image = readSharpestPicture(path);
+            if (image.isNull()) {
+                std::printf("%s=null\n", name);
+                continue;
+            }
+            std::printf("%s=%s %dx%d %gx%g\n", name, qPrintable(sharpestPicture(path)), image.width(), image.height(),
+                        image.deviceIndependentSize().width(), image.deviceIndependentSize().height());
+        }
+        // A picture shown at its own size keeps the design's size.
+        ImageBox box;
+        box.setStretch(false);
+        box.setPicture(readSharpestPicture(folder.filePath(QStringLiteral("vak.png"))));
+        std::printf("box=%dx%d\n", box.width(), box.height());
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 2 && qstrcmp(argv[1], "--zoomed-child") == 0)
+        return zoomedChild(argc, argv);
+    QApplication app(argc, argv);
+    TestZoom test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_zoom.moc"

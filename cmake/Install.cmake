@@ -46,6 +46,7 @@ add_dependencies(kwolte kwolte_package_docs)
 # --- The installed layout -------------------------------------------------------
 install(TARGETS kwolte RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT system)
 install(TARGETS kwolte_audio kwolte_parents LIBRARY DESTINATION ${KWOLTE_INSTALL_MODULEDIR} COMPONENT system)
+install(TARGETS kwolte_private LIBRARY DESTINATION ${KWOLTE_INSTALL_MODULEDIR} COMPONENT system)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/Beeld ${PROJECT_SOURCE_DIR}/data/Geluid
         DESTINATION ${KWOLTE_INSTALL_DATADIR} COMPONENT system)
 install(FILES ${PROJECT_SOURCE_DIR}/data/Data/Help.txt
@@ -67,6 +68,7 @@ install(FILES ${KWOLTE_PACKAGING_DIR}/kwolte.6.gz DESTINATION ${CMAKE_INSTALL_MA
 # --- The portable folder (only for the .tar.gz) ---------------------------------
 install(TARGETS kwolte RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
 install(TARGETS kwolte_audio kwolte_parents LIBRARY DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
+install(TARGETS kwolte_private LIBRARY DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/Beeld ${PROJECT_SOURCE_DIR}/data/Geluid
         DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
 install(FILES ${PROJECT_SOURCE_DIR}/data/Data/Help.txt DESTINATION Data COMPONENT portable EXCLUDE_FROM_ALL)

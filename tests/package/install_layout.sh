@@ -63,6 +63,9 @@ start_from_elsewhere() {
   sleep 2  # the snowman is split and the start tune loaded meanwhile
   check "$exe: no error box" bash -c "! xdotool search --all --onlyvisible --pid $pid --name '^OEPS ! EEN FOUT !\$' | grep -q ."
   check "$exe: the audio module comes from $modules" grep -q "$modules/[^/]*kwolte_audio" "/proc/$pid/maps"
+  # The game's own code is loaded once, from the same layout, and from no other.
+  check "$exe: libkwolte-private.so comes from $modules alone" \
+    test "$(grep -o '/[^ ]*libkwolte-private\.so' "/proc/$pid/maps" | sort -u)" = "$modules/libkwolte-private.so"
   local bare="" icons
   for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
     # Read whole first: grep -q would cut xprop off, and pipefail counts that.

@@ -76,12 +76,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no server: %s\n", qPrintable(server.error()));
         return 1;
     }
-    QTemporaryDir libpq;
-    QFile services(libpq.filePath(QStringLiteral("pg_service.conf")));
-    QFile passwords(libpq.filePath(QStringLiteral("pgpass")));
-    services.open(QIODevice::WriteOnly);
-    passwords.open(QIODevice::WriteOnly);
-    passwords.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    PgServiceFiles libpq(server);
     QString classes;
     for (int c = 0; c < 40; ++c)
         classes += QStringLiteral("%1('klas-%2')").arg(c ? QStringLiteral(", ") : QString()).arg(c);
@@ -89,16 +84,11 @@ int main(int argc, char** argv)
     for (int i = 0; i < computers; ++i) {
         const QString role = QStringLiteral("pc%1").arg(i);
         server.addComputer(role, role, QStringLiteral("klas-0"));
-        services.write(QStringLiteral("[%1]\nhost=%2\ndbname=kwolte\nuser=%1\n\n").arg(role, server.socketDir()).toUtf8());
-        passwords.write(QStringLiteral("*:*:kwolte:%1:%1\n").arg(role).toUtf8());
+        libpq.add(role, role, role);
     }
     server.addTeacher(QStringLiteral("juf"), QStringLiteral("juf"), {QStringLiteral("klas-7")});
-    services.write(QStringLiteral("[juf]\nhost=%1\ndbname=kwolte\nuser=juf\n\n").arg(server.socketDir()).toUtf8());
-    passwords.write("*:*:kwolte:juf:juf\n");
-    services.close();
-    passwords.close();
-    qputenv("PGSERVICEFILE", QFile::encodeName(services.fileName()));
-    qputenv("PGPASSFILE", QFile::encodeName(passwords.fileName()));
+    libpq.add(QStringLiteral("juf"), QStringLiteral("juf"), QStringLiteral("juf"));
+    libpq.useForThisProcess();
 
     // 1. Every computer of a large class at once.
     {

@@ -35,21 +35,8 @@ class ClassOverviewTest : public QObject {
 
 private:
     PgServer m_server;
-    QTemporaryDir m_libpq;
+    PgServiceFiles m_libpq{m_server};  // the service and password files, as a school hands them out
 
-    void addService(const QString& service, const QString& role, const QString& password,
-                    const QString& host = QString())
-    {
-        QFile services(m_libpq.filePath(QStringLiteral("pg_service.conf")));
-        QVERIFY(services.open(QIODevice::Append));
-        services.write(QStringLiteral("[%1]\nhost=%2\ndbname=kwolte\nuser=%3\n\n")
-                           .arg(service, host.isEmpty() ? m_server.socketDir() : host, role)
-                           .toUtf8());
-        QFile passwords(m_libpq.filePath(QStringLiteral("pgpass")));
-        QVERIFY(passwords.open(QIODevice::Append));
-        passwords.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        passwords.write(QStringLiteral("*:*:kwolte:%1:%2\n").arg(role, password).toUtf8());
-    }
 
     // A series of ten played on `computer`, `right` of them right, the first
     // at `minutesAgo`; the true counts run 1..10.
@@ -86,12 +73,11 @@ private Q_SLOTS:
         QVERIFY(m_server.admin(QStringLiteral("INSERT INTO kwolte.class (name) VALUES ('1A'), ('1B')")));
         QVERIFY(m_server.addTeacher(QStringLiteral("juf.els"), QStringLiteral("els"), {QStringLiteral("1A")}));
         QVERIFY(m_server.addComputer(QStringLiteral("pc-1a"), QStringLiteral("a-geheim"), QStringLiteral("1A")));
-        addService(QStringLiteral("juf"), QStringLiteral("juf.els"), QStringLiteral("els"));
-        addService(QStringLiteral("pc"), QStringLiteral("pc-1a"), QStringLiteral("a-geheim"));
-        addService(QStringLiteral("weg"), QStringLiteral("juf.els"), QStringLiteral("els"),
-                   m_libpq.filePath(QStringLiteral("nergens")));
-        qputenv("PGSERVICEFILE", QFile::encodeName(m_libpq.filePath(QStringLiteral("pg_service.conf"))));
-        qputenv("PGPASSFILE", QFile::encodeName(m_libpq.filePath(QStringLiteral("pgpass"))));
+        QVERIFY(m_libpq.add(QStringLiteral("juf"), QStringLiteral("juf.els"), QStringLiteral("els")));
+        QVERIFY(m_libpq.add(QStringLiteral("pc"), QStringLiteral("pc-1a"), QStringLiteral("a-geheim")));
+        QVERIFY(m_libpq.add(QStringLiteral("weg"), QStringLiteral("juf.els"), QStringLiteral("els"),
+                            QStringLiteral("kwolte"), m_libpq.folder() + QStringLiteral("/nergens")));
+        m_libpq.useForThisProcess();
     }
 
     void init()

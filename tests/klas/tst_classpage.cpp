@@ -20,21 +20,8 @@ class ClassPageTest : public QObject {
 
 private:
     PgServer m_server;
-    QTemporaryDir m_libpq;
+    PgServiceFiles m_libpq{m_server};  // the service and password files, as a school hands them out
 
-    void addService(const QString& service, const QString& role, const QString& password,
-                    const QString& database = QStringLiteral("kwolte"), const QString& host = QString())
-    {
-        QFile services(m_libpq.filePath(QStringLiteral("pg_service.conf")));
-        QVERIFY(services.open(QIODevice::Append));
-        services.write(QStringLiteral("[%1]\nhost=%2\ndbname=%3\nuser=%4\n\n")
-                           .arg(service, host.isEmpty() ? m_server.socketDir() : host, database, role)
-                           .toUtf8());
-        QFile passwords(m_libpq.filePath(QStringLiteral("pgpass")));
-        QVERIFY(passwords.open(QIODevice::Append));
-        passwords.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        passwords.write(QStringLiteral("*:*:%1:%2:%3\n").arg(database, role, password).toUtf8());
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -48,17 +35,16 @@ private Q_SLOTS:
         QVERIFY(m_server.addComputer(QStringLiteral("pc-oud"), QStringLiteral("nieuw"), QStringLiteral("1A")));
         QVERIFY(m_server.addTeacher(QStringLiteral("juf.els"), QStringLiteral("els"), {QStringLiteral("1A")}));
         QVERIFY(m_server.admin(QStringLiteral("CREATE ROLE ouder LOGIN PASSWORD 'ouder'")));
-        addService(QStringLiteral("klas-1a"), QStringLiteral("pc-1a"), QStringLiteral("a-geheim"));
-        addService(QStringLiteral("klas-1b"), QStringLiteral("pc-1b"), QStringLiteral("b-geheim"));
-        addService(QStringLiteral("oud-wachtwoord"), QStringLiteral("pc-oud"), QStringLiteral("oud"));
-        addService(QStringLiteral("juf"), QStringLiteral("juf.els"), QStringLiteral("els"));
-        addService(QStringLiteral("ouder"), QStringLiteral("ouder"), QStringLiteral("ouder"));
-        addService(QStringLiteral("lege-databank"), QStringLiteral("pc-1a"), QStringLiteral("a-geheim"),
-                   QStringLiteral("postgres"));
-        addService(QStringLiteral("geen-server"), QStringLiteral("pc-1a"), QStringLiteral("a-geheim"),
-                   QStringLiteral("kwolte"), m_libpq.filePath(QStringLiteral("nergens")));
-        qputenv("PGSERVICEFILE", QFile::encodeName(m_libpq.filePath(QStringLiteral("pg_service.conf"))));
-        qputenv("PGPASSFILE", QFile::encodeName(m_libpq.filePath(QStringLiteral("pgpass"))));
+        QVERIFY(m_libpq.add(QStringLiteral("klas-1a"), QStringLiteral("pc-1a"), QStringLiteral("a-geheim")));
+        QVERIFY(m_libpq.add(QStringLiteral("klas-1b"), QStringLiteral("pc-1b"), QStringLiteral("b-geheim")));
+        QVERIFY(m_libpq.add(QStringLiteral("oud-wachtwoord"), QStringLiteral("pc-oud"), QStringLiteral("oud")));
+        QVERIFY(m_libpq.add(QStringLiteral("juf"), QStringLiteral("juf.els"), QStringLiteral("els")));
+        QVERIFY(m_libpq.add(QStringLiteral("ouder"), QStringLiteral("ouder"), QStringLiteral("ouder")));
+        QVERIFY(m_libpq.add(QStringLiteral("lege-databank"), QStringLiteral("pc-1a"), QStringLiteral("a-geheim"),
+                   QStringLiteral("postgres")));
+        QVERIFY(m_libpq.add(QStringLiteral("geen-server"), QStringLiteral("pc-1a"), QStringLiteral("a-geheim"),
+                            QStringLiteral("kwolte"), m_libpq.folder() + QStringLiteral("/nergens")));
+        m_libpq.useForThisProcess();
     }
 
     void testingSaysWhatIsWrong_data()

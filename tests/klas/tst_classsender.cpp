@@ -56,7 +56,7 @@ class ClassSenderTest : public QObject {
 
 private:
     PgServer m_server;
-    QTemporaryDir m_libpq;  // the service file and the passwords, as a school hands them out
+    PgServiceFiles m_libpq{m_server};  // the service and password files, as a school hands them out
 
     int onServerActivity(const QString& where)
     {
@@ -74,18 +74,6 @@ private:
         return out.trimmed().toInt();
     }
 
-    void addService(const QString& service, const QString& role, const QString& password)
-    {
-        QFile services(m_libpq.filePath(QStringLiteral("pg_service.conf")));
-        QVERIFY(services.open(QIODevice::Append));
-        services.write(QStringLiteral("[%1]\nhost=%2\ndbname=kwolte\nuser=%3\n\n")
-                           .arg(service, m_server.socketDir(), role)
-                           .toUtf8());
-        QFile passwords(m_libpq.filePath(QStringLiteral("pgpass")));
-        QVERIFY(passwords.open(QIODevice::Append));
-        passwords.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        passwords.write(QStringLiteral("%1:*:kwolte:%2:%3\n").arg(m_server.socketDir(), role, password).toUtf8());
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -97,15 +85,14 @@ private Q_SLOTS:
         for (int n = 1; n <= 3; ++n) {
             const QString role = QStringLiteral("pc%1").arg(n);
             QVERIFY(m_server.addComputer(role, role + QStringLiteral("-geheim"), QStringLiteral("1A")));
-            addService(QStringLiteral("klas-") + role, role, role + QStringLiteral("-geheim"));
+            QVERIFY(m_libpq.add(QStringLiteral("klas-") + role, role, role + QStringLiteral("-geheim")));
         }
         QVERIFY(m_server.addComputer(QStringLiteral("pc-1b"), QStringLiteral("b-geheim"), QStringLiteral("1B")));
-        addService(QStringLiteral("klas-pc-1b"), QStringLiteral("pc-1b"), QStringLiteral("b-geheim"));
+        QVERIFY(m_libpq.add(QStringLiteral("klas-pc-1b"), QStringLiteral("pc-1b"), QStringLiteral("b-geheim")));
         // A computer whose ~/.pgpass holds an old password.
         QVERIFY(m_server.addComputer(QStringLiteral("pc4"), QStringLiteral("pc4-nieuw"), QStringLiteral("1A")));
-        addService(QStringLiteral("klas-fout"), QStringLiteral("pc4"), QStringLiteral("niet-dit"));
-        qputenv("PGSERVICEFILE", QFile::encodeName(m_libpq.filePath(QStringLiteral("pg_service.conf"))));
-        qputenv("PGPASSFILE", QFile::encodeName(m_libpq.filePath(QStringLiteral("pgpass"))));
+        QVERIFY(m_libpq.add(QStringLiteral("klas-fout"), QStringLiteral("pc4"), QStringLiteral("niet-dit")));
+        m_libpq.useForThisProcess();
     }
 
     void init() { QVERIFY(m_server.admin(QStringLiteral("DELETE FROM kwolte.exercise"))); }

@@ -249,3 +249,24 @@ QSqlDatabase PgServer::connect(const QString& connectionName, const QString& rol
     db.open();
     return db;
 }
+
+bool PgServiceFiles::add(const QString& service, const QString& role, const QString& password,
+                         const QString& database, const QString& host)
+{
+    QFile services(m_dir.filePath(QStringLiteral("pg_service.conf")));
+    QFile passwords(m_dir.filePath(QStringLiteral("pgpass")));
+    if (!services.open(QIODevice::Append) || !passwords.open(QIODevice::Append) ||
+        !passwords.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+        return false;
+    const QString place = host.isEmpty() ? m_server.socketDir() : host;
+    return services.write(QStringLiteral("[%1]\nhost=%2\ndbname=%3\nuser=%4\n\n")
+                              .arg(service, place, database, role)
+                              .toUtf8()) > 0 &&
+           passwords.write(QStringLiteral("*:*:%1:%2:%3\n").arg(database, role, password).toUtf8()) > 0;
+}
+
+void PgServiceFiles::useForThisProcess() const
+{
+    qputenv("PGSERVICEFILE", QFile::encodeName(m_dir.filePath(QStringLiteral("pg_service.conf"))));
+    qputenv("PGPASSFILE", QFile::encodeName(m_dir.filePath(QStringLiteral("pgpass"))));
+}

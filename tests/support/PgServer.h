@@ -61,3 +61,22 @@ private:
     std::unique_ptr<QProcess> m_postgres;
     bool m_running = false;
 };
+
+// The libpq files a school hands a computer, in a folder of their own: a
+// service file naming the server, the database and the login, and a password
+// file (mode 0600). useForThisProcess() points libpq at them.
+class PgServiceFiles {
+public:
+    explicit PgServiceFiles(const PgServer& server) : m_server(server) {}
+
+    // `host` defaults to the server's socket folder; another folder is a
+    // server that is not there.
+    bool add(const QString& service, const QString& role, const QString& password,
+             const QString& database = QLatin1String(PgServer::Database), const QString& host = QString());
+    void useForThisProcess() const;
+    QString folder() const { return m_dir.path(); }
+
+private:
+    const PgServer& m_server;
+    QTemporaryDir m_dir;
+};

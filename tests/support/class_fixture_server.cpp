@@ -1,7 +1,10 @@
 // A class server with a class of twelve children over four weeks, for the
-// screenshots and trials by hand: writes pg_service.conf and pgpass into the
-// folder given (service "klas", the teacher juf_els of class "Groep 2"),
-// prints "ready" and serves until its standard input closes.
+// screenshots, the class's smoke test and trials by hand: writes
+// pg_service.conf and pgpass into the folder given (service "klas": the
+// teacher juf_els of class "Groep 2"; "pc": a computer of that class; "weg":
+// the same computer and a server that is not there), prints "ready", then
+// answers each line of its standard input, an SQL statement, as the server's
+// administrator (the output, then a line "."), until its input closes.
 //   class_fixture_server <folder>
 #include "PgServer.h"
 
@@ -25,6 +28,7 @@ int main(int argc, char** argv)
     const bool ready =
         server.setUp() && server.admin(QStringLiteral("INSERT INTO kwolte.class (name) VALUES ('Groep 2')")) &&
         server.addTeacher(QStringLiteral("juf_els"), QStringLiteral("els"), {QStringLiteral("Groep 2")}) &&
+        server.addComputer(QStringLiteral("pc_groep2"), QStringLiteral("pc"), QStringLiteral("Groep 2")) &&
         // Each child four to eight series over the weeks; the larger counts
         // are the harder ones, and some children play today.
         server.admin(QStringLiteral(
@@ -44,18 +48,28 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "class_fixture_server: %s\n", qPrintable(server.error()));
         return 1;
     }
-    QFile services(folder.filePath(QStringLiteral("pg_service.conf")));
-    QFile passwords(folder.filePath(QStringLiteral("pgpass")));
-    if (!services.open(QIODevice::WriteOnly) || !passwords.open(QIODevice::WriteOnly))
+    // The files libpq reads, where the caller wants them.
+    PgServiceFiles files(server);
+    if (!files.add(QStringLiteral("klas"), QStringLiteral("juf_els"), QStringLiteral("els")) ||
+        !files.add(QStringLiteral("pc"), QStringLiteral("pc_groep2"), QStringLiteral("pc")) ||
+        !files.add(QStringLiteral("weg"), QStringLiteral("pc_groep2"), QStringLiteral("pc"),
+                   QLatin1String(PgServer::Database), folder.filePath(QStringLiteral("nergens"))))
         return 1;
-    passwords.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    services.write(QStringLiteral("[klas]\nhost=%1\ndbname=kwolte\nuser=juf_els\n").arg(server.socketDir()).toUtf8());
-    passwords.write("*:*:kwolte:juf_els:els\n");
-    services.close();
-    passwords.close();
+    for (const char* name : {"pg_service.conf", "pgpass"}) {
+        const QString from = QDir(files.folder()).filePath(QLatin1String(name));
+        const QString to = folder.filePath(QLatin1String(name));
+        QFile::remove(to);
+        if (!QFile::copy(from, to))
+            return 1;
+    }
     std::printf("ready\n");
     std::fflush(stdout);
     for (std::string line; std::getline(std::cin, line);) {
+        QString out;
+        if (!server.admin(QString::fromStdString(line), &out))
+            out = QStringLiteral("error: ") + server.error();
+        std::printf("%s\n.\n", qPrintable(out.trimmed()));
+        std::fflush(stdout);
     }
     return server.stop() ? 0 : 1;
 }

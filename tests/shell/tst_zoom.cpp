@@ -4,7 +4,7 @@
 #include "Stage.h"
 #include "ZoomOption.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace kwolte;
 

@@ -171,6 +171,15 @@ function(kwolte_speed_up_build)
       set(${kind}_units 0)
     endif()
     list(APPEND ${kind}_targets ${target})
+    # Every moc output is included by its own source, so this unit is empty:
+    # loading a precompiled header (hundreds of MB with debugging symbols)
+    # would be all its cost.
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+      get_target_property(binary_dir ${target} BINARY_DIR)
+      set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+        TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
     math(EXPR ${kind}_units "${${kind}_units} + ${count}")
   endforeach()
 

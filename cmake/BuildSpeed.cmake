@@ -5,7 +5,9 @@
 # (REUSE_FROM). The kinds follow what a target links and how GCC compiles it:
 # a precompiled header is only taken when the options that shape code (-fPIC
 # for libraries, -fPIE for programs) and the macros its headers test are the
-# same, so libraries and programs each get their own, and so do the tests.
+# same, so libraries and programs each get their own, and so do the tests and
+# the targets built with SDL's and FluidSynth's macros. A kind with a single
+# target compiles its own; one of fewer than three units gets none.
 # kwolte_speed_up_build() is called once, after every folder has added its
 # targets, so no folder's CMakeLists.txt has to know about it.
 

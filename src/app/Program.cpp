@@ -233,3 +233,4 @@ void Program::shutdown()
 }
 
 } // namespace kwolte
+#include "moc_Program.cpp"

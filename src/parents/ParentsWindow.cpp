@@ -646,3 +646,4 @@ void ParentsWindow::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace kwolte
+#include "moc_ParentsWindow.cpp"

@@ -174,3 +174,4 @@ void StartSettingsPage::save()
 }
 
 } // namespace kwolte
+#include "moc_StartSettingsPage.cpp"

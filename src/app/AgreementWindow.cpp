@@ -105,3 +105,4 @@ void AgreementWindow::closeEvent(QCloseEvent* event)
 }
 
 } // namespace kwolte
+#include "moc_AgreementWindow.cpp"

@@ -79,3 +79,4 @@ void GoodbyeWindow::closeEvent(QCloseEvent* event)
 }
 
 } // namespace kwolte
+#include "moc_GoodbyeWindow.cpp"

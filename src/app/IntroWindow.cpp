@@ -73,3 +73,4 @@ void IntroWindow::closeEvent(QCloseEvent* event)
 }
 
 } // namespace kwolte
+#include "moc_IntroWindow.cpp"

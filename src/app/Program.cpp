@@ -237,3 +237,4 @@ void Program::shutdown()
 }
 
 } // namespace kwolte
+#include "moc_Program.cpp"

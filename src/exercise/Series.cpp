@@ -137,3 +137,4 @@ void Series::runWhenFree()
 }
 
 } // namespace kwolte
+#include "moc_Series.cpp"

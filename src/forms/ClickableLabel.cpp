@@ -19,3 +19,4 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace kwolte
+#include "moc_ClickableLabel.cpp"

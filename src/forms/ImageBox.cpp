@@ -211,3 +211,4 @@ void ImageBox::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace kwolte
+#include "moc_ImageBox.cpp"

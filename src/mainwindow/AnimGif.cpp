@@ -246,3 +246,4 @@ void AnimGif::setTimerInterval(int ms)
 }
 
 } // namespace kwolte
+#include "moc_AnimGif.cpp"

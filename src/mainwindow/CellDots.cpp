@@ -153,3 +153,4 @@ void CellDots::paintEvent(QPaintEvent*)
 }
 
 } // namespace kwolte
+#include "moc_CellDots.cpp"

@@ -50,3 +50,4 @@ void CellMarks::paintEvent(QPaintEvent*)
 }
 
 } // namespace kwolte
+#include "moc_CellMarks.cpp"

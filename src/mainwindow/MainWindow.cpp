@@ -444,3 +444,4 @@ void MainWindow::changeEvent(QEvent* event)
 }
 
 } // namespace kwolte
+#include "moc_MainWindow.cpp"

@@ -43,3 +43,4 @@ void MusicPanel::close()
 }
 
 } // namespace kwolte
+#include "moc_MusicPanel.cpp"

@@ -208,3 +208,4 @@ void NumberPad::paintEvent(QPaintEvent*)
 }
 
 } // namespace kwolte
+#include "moc_NumberPad.cpp"

@@ -153,3 +153,4 @@ void PadKey::paintEvent(QPaintEvent*)
 }
 
 } // namespace kwolte
+#include "moc_PadKey.cpp"

@@ -67,3 +67,4 @@ void SettingsPanel::close()
 }
 
 } // namespace kwolte
+#include "moc_SettingsPanel.cpp"

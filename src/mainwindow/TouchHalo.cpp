@@ -115,3 +115,4 @@ void TouchHalo::mousePressEvent(QMouseEvent* event)
 }
 
 } // namespace kwolte
+#include "moc_TouchHalo.cpp"

@@ -204,3 +204,4 @@ void HistoryWorker::removeChild(int ticket, const QString& child)
 }
 
 } // namespace kwolte
+#include "moc_HistoryWorker.cpp"

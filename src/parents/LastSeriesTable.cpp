@@ -106,3 +106,4 @@ void LastSeriesTable::fill()
 }
 
 } // namespace kwolte
+#include "moc_LastSeriesTable.cpp"

@@ -656,3 +656,4 @@ void ParentsWindow::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace kwolte
+#include "moc_ParentsWindow.cpp"

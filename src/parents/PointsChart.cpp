@@ -181,3 +181,4 @@ void PointsChart::showSummary(const ChildSummary& summary)
 }
 
 } // namespace kwolte
+#include "moc_PointsChart.cpp"

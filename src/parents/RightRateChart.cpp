@@ -183,3 +183,4 @@ void RightRateChart::placeLabels()
 }
 
 } // namespace kwolte
+#include "moc_RightRateChart.cpp"

@@ -180,3 +180,4 @@ void StartSettingsPage::save()
 }
 
 } // namespace kwolte
+#include "moc_StartSettingsPage.cpp"

@@ -143,3 +143,4 @@ void HelpWindow::closeEvent(QCloseEvent* event)
 }
 
 } // namespace kwolte
+#include "moc_HelpWindow.cpp"

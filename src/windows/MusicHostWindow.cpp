@@ -63,3 +63,4 @@ void MusicHostWindow::kiesMuziek()
 }
 
 } // namespace kwolte
+#include "moc_MusicHostWindow.cpp"

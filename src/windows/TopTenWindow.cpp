@@ -115,3 +115,4 @@ void TopTenWindow::closeEvent(QCloseEvent* event)
 }
 
 } // namespace kwolte
+#include "moc_TopTenWindow.cpp"

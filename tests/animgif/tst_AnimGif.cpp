@@ -3,8 +3,10 @@
 #include "ImageBox.h"
 #include "RecordingDialogs.h"
 
+#include <QBuffer>
 #include <QMovie>
-#include <QtTest>
+#include <QRandomGenerator>
+#include <QTest>
 
 #include <gif_lib.h>
 #include <sys/stat.h>

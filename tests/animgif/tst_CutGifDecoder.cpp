@@ -2,7 +2,7 @@
 #include "GifBytes.h"
 #include "GifFrameSplitter.h"
 
-#include <QtTest>
+#include <QTest>
 
 using kwolte::CutGifDecoder;
 using kwolte::GifFrameSplitter;

@@ -1,6 +1,8 @@
 #include "FrameFile.h"
 
-#include <QtTest>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,6 +1,6 @@
 #include "GifFrameSplitter.h"
 
-#include <QtTest>
+#include <QTest>
 
 using kwolte::GifFrameSplitter;
 

@@ -3,7 +3,8 @@
 // never aborts or dies by a signal.
 #include "StartEnvironment.h"
 
-#include <QtTest>
+#include <QProcess>
+#include <QTest>
 
 #include <csignal>
 #include <sys/resource.h>

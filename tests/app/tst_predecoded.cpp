@@ -9,7 +9,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <QtTest>
+#include <QTest>
 
 #include <sys/stat.h>
 

@@ -30,7 +30,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
+#include <QUrlQuery>
 
 using namespace kwolte;
 

@@ -6,7 +6,7 @@
 #include "RandomSource.h"
 #include "Scoring.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace kwolte;
 

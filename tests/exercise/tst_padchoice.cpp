@@ -1,6 +1,6 @@
 #include "PadChoice.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace kwolte;
 

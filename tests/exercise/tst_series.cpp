@@ -2,7 +2,7 @@
 #include "Series.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace kwolte;
 

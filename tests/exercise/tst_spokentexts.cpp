@@ -1,6 +1,6 @@
 #include "SpokenTexts.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace kwolte;
 

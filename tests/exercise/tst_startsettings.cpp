@@ -1,6 +1,6 @@
 #include "StartSettings.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -3,10 +3,11 @@
 #include "HistoryWriter.h"
 #include "PendingExercises.h"
 
+#include <QRandomGenerator>
 #include <QSqlQuery>
 
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 #include <csignal>
 

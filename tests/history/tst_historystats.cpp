@@ -5,7 +5,7 @@
 #include "HistoryFixture.h"
 #include "HistoryReader.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace kwolte;
 

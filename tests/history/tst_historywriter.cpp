@@ -4,7 +4,7 @@
 #include "PendingExercises.h"
 
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -35,6 +35,8 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QGraphicsSimpleTextItem>
+#include <QStandardPaths>
+#include <QTest>
 #include <QToolTip>
 #include <QValueAxis>
 #include <QBarCategoryAxis>
@@ -53,7 +55,6 @@
 #include <QTableWidget>
 #include <QProcess>
 #include <QXmlStreamReader>
-#include <QtTest>
 
 #include <sys/stat.h>
 

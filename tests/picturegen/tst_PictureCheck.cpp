@@ -3,8 +3,10 @@
 #include "PictureSet.h"
 #include "WinterScenes.h"
 
+#include <QDirIterator>
 #include <QPainter>
-#include <QtTest>
+#include <QRandomGenerator>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>

@@ -2,7 +2,8 @@
 #include "ScoreFile.h"
 #include "ScoreTable.h"
 
-#include <QtTest>
+#include <QProcess>
+#include <QTest>
 
 #include <csignal>
 

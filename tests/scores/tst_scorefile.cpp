@@ -4,7 +4,8 @@
 #include "ScoreTable.h"
 #include "StartEnvironment.h"
 
-#include <QtTest>
+#include <QStandardPaths>
+#include <QTest>
 
 #include <csignal>
 #include <limits>

@@ -4,7 +4,7 @@
 #include "ScoreStore.h"
 #include "StartEnvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <csignal>
 

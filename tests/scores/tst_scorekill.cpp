@@ -3,7 +3,9 @@
 #include "ScoreStore.h"
 #include "ScoreTables.h"
 
-#include <QtTest>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
 
 #include <csignal>
 

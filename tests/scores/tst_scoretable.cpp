@@ -1,6 +1,6 @@
 #include "ScoreTable.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <limits>
 

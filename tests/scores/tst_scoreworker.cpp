@@ -5,7 +5,8 @@
 #include "ScoreStore.h"
 #include "ScoreWorker.h"
 
-#include <QtTest>
+#include <QProcess>
+#include <QTest>
 
 #include <csignal>
 

@@ -2,7 +2,8 @@
 // program does and can be made to hang where the program might: in order
 // when it can, forced by the watchdog when it cannot, and never changed by a
 // signal that comes while the program ends on its own.
-#include <QtTest>
+#include <QProcess>
+#include <QTest>
 
 #include <csignal>
 

@@ -1,7 +1,7 @@
 #include "ImageBox.h"
 
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 
 using namespace kwolte;
 

@@ -3,9 +3,10 @@
 #include "OldTuneRecordings.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace kwolte;
 

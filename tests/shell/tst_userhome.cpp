@@ -1,7 +1,7 @@
 // Where the user's folders lie when HOME is odd: never at the file system's root.
 #include "UserHome.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace kwolte;
 

@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 #include "RecordingPlayer.h"
 
 #include <QFileInfo>
-#include <QtTest>
+#include <QTest>
 
 using namespace kwolte;
 

@@ -15,9 +15,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QtEndian>
-#include <QtTest>
 
 #include <cstdlib>
 #include <sys/inotify.h>

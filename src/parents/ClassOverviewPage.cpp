@@ -337,3 +337,4 @@ void ClassOverviewPage::forgetChild()
 }
 
 } // namespace kwolte
+#include "moc_ClassOverviewPage.cpp"

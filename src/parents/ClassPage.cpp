@@ -188,3 +188,4 @@ void ClassPage::collect()
 }
 
 } // namespace kwolte
+#include "moc_ClassPage.cpp"

@@ -74,3 +74,4 @@ void SeriesDots::paintEvent(QPaintEvent*)
 }
 
 } // namespace kwolte
+#include "moc_SeriesDots.cpp"

@@ -71,6 +71,9 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/Beeld ${PROJECT_SOURCE_DIR}/data/Ge
         DESTINATION ${KWOLTE_INSTALL_DATADIR} COMPONENT data)
 install(FILES ${PROJECT_SOURCE_DIR}/data/Data/Help.txt
         DESTINATION ${KWOLTE_INSTALL_DATADIR}/Data COMPONENT data)
+# What a school's administrator loads into the class server.
+install(FILES ${PROJECT_SOURCE_DIR}/server/kwolte-klas.sql
+        DESTINATION ${KWOLTE_INSTALL_DATADIR}/klas COMPONENT data)
 foreach(size 16 32 48 64 128 256)
   install(FILES ${PROJECT_SOURCE_DIR}/assets/icon/kwolte-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
@@ -117,7 +120,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "bright; a time limit is there for those who want one.\n"
     ".\n"
     "Everything the child sees and hears is in Dutch. The game has no\n"
-    "advertisements, needs no network and sends nothing anywhere.\n"
+    "advertisements, needs no network and sends nothing anywhere; only at\n"
+    "school, where a teacher sets it up, can the exercises also go to the\n"
+    "school's own class server.\n"
     ".\n"
     "Parents have a window of their own, 'Voor de ouders' in the menu: how each\n"
     "child is getting on over time, and how the game starts (time limit, grid,\n"
@@ -141,6 +146,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 # On a Wayland desktop the game runs through XWayland (Qt's xcb plugin, in
 # libqt6gui6); Qt's Wayland plugin only serves where there is no XWayland.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
+# A school's class server is reached through Qt's PostgreSQL driver, a plugin
+# loaded only when a class is set.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "${CPACK_DEBIAN_PACKAGE_SUGGESTS}, libqt6sql6-psql")
 
 # Two packages, as Debian's educational games are split: kwolte for each
 # architecture, and its pictures, tunes, help text and icons once for all in

@@ -12,7 +12,7 @@ seconds=${1:-60}
 # clang-14 brings the compiler, libclang-rt-14-dev the libFuzzer and sanitizer runtimes.
 # libqt6sql6-sqlite is the driver the history's target reads through, libsqlite3-dev
 # the library it sets its lock waits with.
-packages=(cmake make pkg-config clang-14 libclang-rt-14-dev qt6-base-dev qt6-base-private-dev libgif-dev
+packages=(cmake make pkg-config clang-14 libclang-rt-14-dev qt6-base-dev libgif-dev
           libqt6sql6-sqlite libsqlite3-dev)
 . "$here/scripts/need-packages.sh"
 need_packages "${packages[@]}"

@@ -4,7 +4,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 packages=(cmake g++ make ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
-          qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libsqlite3-dev
+          qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libsqlite3-dev libqt6sql6-psql postgresql
           libsdl2-mixer-dev libfluidsynth-dev libvorbis-dev libasound2-dev libespeak-ng-dev espeak-ng-data libgif-dev timgm6mb-soundfont fonts-liberation2 xvfb xauth xdotool x11-utils
           openbox libxcb1-dev libxcb-randr0-dev imagemagick desktop-file-utils appstream man-db dpkg-dev file
           x11-xserver-utils python3-pyatspi at-spi2-core dbus-daemon mmdebstrap

@@ -10,6 +10,8 @@
 #               weeks, tests/support/HistoryFixture.h), Chloe's right answers
 #               per series
 #   parents-rates.png  the same child, right per count group
+#   klas.png    kwolte --parents on a teacher's computer: the class overview from
+#               a class server of its own (tests/support/class_fixture_server)
 #
 #   bash tools/make-screenshots.sh [build folder] [output folder] [kwolte options...]
 #
@@ -85,4 +87,23 @@ import -frame -window "$parents" "$out/parents.png"
 xdotool windowfocus --sync "$parents" key alt+j
 sleep 0.8
 import -frame -window "$parents" "$out/parents-rates.png"
-echo "Screenshots written: $out/game.png $out/marked.png $out/pad.png $out/parents.png $out/parents-rates.png"
+stop_program
+
+# A teacher's computer in a class: the class server, its service and password
+# in files of their own, the class in the settings.
+libpq=$(mktemp -d)
+coproc fixture { "$build/tests/support/class_fixture_server" "$libpq"; }
+read -r ready <&"${fixture[0]}"
+[ "$ready" = ready ] || fail_now "the class server did not start"
+mkdir -p config/kwolte
+printf '[klas]\nclass="Groep 2"\nservice=klas\n' > config/kwolte/kwolte.conf
+XDG_CONFIG_HOME=$PWD/config PGSERVICEFILE=$libpq/pg_service.conf PGPASSFILE=$libpq/pgpass \
+  start_program ./kwolte --parents "$@"
+parents=$(wait_for "the parents' window" own_window 'Kwolte - Voor de ouders')
+sleep 3  # the overview and the first child's charts come from the server
+import -frame -window "$parents" "$out/klas.png"
+stop_program
+exec {fixture[1]}>&-
+wait "$fixture_PID"
+rm -rf "$libpq" config
+echo "Screenshots written: $out/game.png $out/marked.png $out/pad.png $out/parents.png $out/parents-rates.png $out/klas.png"

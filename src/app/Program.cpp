@@ -1,5 +1,7 @@
 #include "Program.h"
 
+#include <QUuid>
+
 #include "Desktop.h"
 #include "Dialogs.h"
 #include "ExerciseLog.h"
@@ -130,6 +132,8 @@ void Program::recordExercise(const Verdict& v)
     e.right = v.right;
     e.points = v.points;
     e.tookMs = v.tookMs;
+    e.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    e.klass = m_s.start.className;
     m_s.history.record(e);
 }
 

@@ -11,6 +11,7 @@
 #include "QtDialogs.h"
 #include "RandomSource.h"
 #include "EndSignals.h"
+#include "ClassSender.h"
 #include "HistoryDatabase.h"
 #include "HistoryWriter.h"
 #include "ScoreStore.h"
@@ -55,7 +56,15 @@ int runKwolte(KwolteApplication& app, const Options& options, const AppPaths& pa
     LazySpeaker speaker(audio, options.speech.value_or(start.voice));
     // Beside the top ten; its thread first stores what an earlier run left
     // pending, and opens the database only when there is something to store.
-    HistoryWriter history(HistoryDatabase::fileBeside(ScoreStore(paths).activeFile()));
+    const QString historyFile = HistoryDatabase::fileBeside(ScoreStore(paths).activeFile());
+    // A class's computer also sends what it stores to the class server; the
+    // sender outlives the writer, whose thread wakes it.
+    std::unique_ptr<ClassSender> classSender;
+    if (start.inAClass())
+        classSender = std::make_unique<ClassSender>(historyFile, start.classService, start.className);
+    HistoryWriter history(historyFile);
+    if (classSender)
+        history.onStoredForClass([sender = classSender.get()] { sender->poke(); });
     QtDialogs dialogs;
     SystemDesktop desktop;
     ClockRandom random;
@@ -64,8 +73,10 @@ int runKwolte(KwolteApplication& app, const Options& options, const AppPaths& pa
                      MakerAddresses::fromBuild(), QString(), history, start});
     // The history's end runs on its own thread beside the top ten's; both are
     // bounded well inside the end signals' grace.
-    desktop.onEnd([&program, &history] {
+    desktop.onEnd([&program, &history, &classSender] {
         history.finish();
+        if (classSender)
+            classSender->finish();
         program.shutdown();
     });
     EndSignals endSignals([&desktop] { desktop.endProgram(); });

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace kwolte {
@@ -24,6 +25,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcStartSettings, "kwolte.settings", QtWarningMsg)
 
 const QString Group = QStringLiteral("start");
+const QString ClassGroup = QStringLiteral("klas");
 const QString Yes = QStringLiteral("true");
 const QString No = QStringLiteral("false");
 
@@ -98,8 +100,9 @@ std::optional<QString> plainValue(const QString& raw)
     return raw;
 }
 
-// The values of the [start] group, lower case, by key; nothing when a line
-// holds a value of another type (*badLine says which).
+// The values of the [start] group (lower case) and of the [klas] group (as
+// written, under "klas/<key>"); nothing when a line holds a value of another
+// type (*badLine says which).
 std::optional<QHash<QString, QString>> parse(const QByteArray& bytes, int* badLine)
 {
     QHash<QString, QString> values;
@@ -129,6 +132,8 @@ std::optional<QHash<QString, QString>> parse(const QByteArray& bytes, int* badLi
         }
         if (group == Group)
             values.insert(line.left(equals).trimmed(), value->toLower());
+        else if (group == ClassGroup)
+            values.insert(ClassGroup + QLatin1Char('/') + line.left(equals).trimmed(), *value);
     }
     return values;
 }
@@ -189,7 +194,37 @@ StartSettings StartSettings::read(const QString& file)
     result.music = choice(*values, "music", Yes, No, d.music);
     result.voice = choice(*values, "voice", Yes, No, d.voice);
     result.pad = parsePadChoice(values->value(QStringLiteral("pad"))).value_or(d.pad);
+    const QString service = values->value(QStringLiteral("klas/service"));
+    const QString klass = values->value(QStringLiteral("klas/class"));
+    if (!service.isEmpty() || !klass.isEmpty()) {
+        if (validClassService(service) && validClassName(klass)) {
+            result.classService = service;
+            result.className = klass;
+        } else {
+            qCWarning(lcStartSettings, "kwolte: de klas in %s wordt genegeerd: de dienst of de naam van de klas is "
+                                       "niet zoals het venster voor de ouders ze schrijft",
+                      qUtf8Printable(QDir::toNativeSeparators(file)));
+        }
+    }
     return result;
+}
+
+bool StartSettings::validClassService(const QString& service)
+{
+    if (service.isEmpty() || service.size() > 63)
+        return false;
+    return std::all_of(service.begin(), service.end(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+               (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') || c == QLatin1Char('-') ||
+               c == QLatin1Char('.');
+    });
+}
+
+bool StartSettings::validClassName(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 64 || name != name.trimmed())
+        return false;
+    return std::none_of(name.begin(), name.end(), [](QChar c) { return c == QLatin1Char('"') || c.category() == QChar::Other_Control; });
 }
 
 bool StartSettings::write(const QString& file) const
@@ -213,7 +248,10 @@ bool StartSettings::write(const QString& file) const
         "[start]\n" + line("cells", game.cells50 ? QStringLiteral("50") : QStringLiteral("25")) +
         line("music", music ? Yes : No) + line("pad", padChoiceName(pad)) + line("sounds", game.sounds ? Yes : No) +
         line("symbols", game.symbols == Symbols::Letters ? QStringLiteral("letters") : QStringLiteral("digits")) +
-        line("timed", game.timed ? Yes : No) + line("voice", voice ? Yes : No);
+        line("timed", game.timed ? Yes : No) + line("voice", voice ? Yes : No) +
+        (inAClass() ? "[klas]\n" + line("class", QLatin1Char('"') + className + QLatin1Char('"')) +
+                          line("service", classService)
+                    : QByteArray());
 
     // A new file beside the old one, renamed over it: a reader sees the old
     // file or the new one; anything else at the name (a FIFO, a link to no

@@ -27,13 +27,27 @@ struct StartSettings {
     bool music = true;  // the start tune plays
     bool voice = true;  // the questions are spoken
     PadChoice pad = PadChoice::Auto;  // the number pad on the screen
+    // A school's class server: the libpq service that reaches it (in
+    // pg_service.conf; its password, if any, in ~/.pgpass, never here) and the
+    // class this computer plays for. Both empty: no class, the history stays
+    // on this computer.
+    QString classService;
+    QString className;
+
+    bool inAClass() const { return !classService.isEmpty() && !className.isEmpty(); }
 
     bool operator==(const StartSettings& o) const
     {
         return game.symbols == o.game.symbols && game.cells50 == o.game.cells50 && game.timed == o.game.timed &&
                game.sounds == o.game.sounds && music == o.music && voice == o.voice &&
-               pad == o.pad;
+               pad == o.pad && classService == o.classService && className == o.className;
     }
+
+    // A service name goes into libpq's connection string: letters, digits,
+    // '_', '-' and '.', at most 63 of them. A class name is a value the server
+    // is given bound: 1 to 64 characters, no quote and no control character.
+    static bool validClassService(const QString& service);
+    static bool validClassName(const QString& name);
 
     // The parents' window writes under 200 bytes.
     static constexpr qint64 MaxFileBytes = 64 * 1024;

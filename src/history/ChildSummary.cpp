@@ -1,8 +1,61 @@
 #include "ChildSummary.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace kwolte {
+
+void ChildSummaryBuilder::add(const QString& id, const QDateTime& playedAt, Symbols symbols, int cells,
+                                int timeLimit, qlonglong points, int trueCount, bool right, bool answered, int tookMs)
+{
+    auto found = m_seriesAt.constFind(id);
+    if (found == m_seriesAt.constEnd()) {
+        found = m_seriesAt.insert(id, m_s.series.size());
+        SeriesPoints added;
+        added.series = id;
+        added.startedAt = playedAt;
+        added.symbols = symbols;
+        added.cells = cells;
+        added.timeLimit = timeLimit;
+        m_s.series.append(added);
+    }
+    SeriesPoints& series = m_s.series[*found];
+    // A file written by hand may hold any number: summed wide, held to an int.
+    points = std::clamp(points, -(1LL << 40), 1LL << 40);
+    series.points = int(std::clamp<qlonglong>(series.points + points, std::numeric_limits<int>::min(),
+                                              std::numeric_limits<int>::max()));
+    ++series.exercises;
+    series.right += right ? 1 : 0;
+    RightRate& ofSeries = series.rates[symbols == Symbols::Letters][ChildSummary::groupOf(trueCount)];
+    ++ofSeries.asked;
+    ofSeries.right += right ? 1 : 0;
+    // The kind may change within a series (the settings panel stays usable);
+    // such a series counts as digits.
+    if (symbols == Symbols::Digits)
+        series.symbols = Symbols::Digits;
+    RightRate& rate = m_s.rates[symbols == Symbols::Letters][ChildSummary::groupOf(trueCount)];
+    ++rate.asked;
+    rate.right += right ? 1 : 0;
+    if (answered) {
+        m_answeredMs.append(tookMs);
+        series.answeredMs.append(tookMs);
+    }
+    ++m_s.exercises;
+}
+
+void ChildSummaryBuilder::add(const ExerciseRecord& e)
+{
+    add(e.series, e.playedAt, e.symbols, e.cells, e.timeLimit, e.points, e.trueCount, e.right, e.answer.has_value(),
+        e.tookMs);
+}
+
+ChildSummary ChildSummaryBuilder::finish() const
+{
+    ChildSummary s = m_s;
+    if (const auto ms = ChildSummary::median(m_answeredMs))
+        s.medianSeconds = *ms / 1000;
+    return s;
+}
 
 int ChildSummary::groupOf(int trueCount)
 {

@@ -2,6 +2,7 @@
 
 #include "ExerciseRecord.h"
 
+#include <QHash>
 #include <QList>
 
 #include <optional>
@@ -73,6 +74,22 @@ struct ChildSummary {
 
     // The middle value, or the mean of the two middle values; none for none.
     static std::optional<double> median(QList<int> values);
+};
+
+// Gathers a summary from a child's exercises in the order they were played,
+// wherever they are read from (this computer's history or a class server).
+class ChildSummaryBuilder {
+public:
+    void add(const QString& series, const QDateTime& playedAt, Symbols symbols, int cells, int timeLimit,
+             qlonglong points, int trueCount, bool right, bool answered, int tookMs);
+    void add(const ExerciseRecord& e);
+    // The summary so far; lastSeries is the caller's to fill.
+    ChildSummary finish() const;
+
+private:
+    ChildSummary m_s;
+    QHash<QString, qsizetype> m_seriesAt;
+    QList<int> m_answeredMs;
 };
 
 } // namespace kwolte

@@ -24,13 +24,15 @@ struct ExerciseRecord {
     bool right = false;
     int points = 0;
     int tookMs = 0;          // from the question asked (on screen, or said to its end) to the check
+    QString id;              // made when it is judged (a UUID): a class server knows it by this alone
+    QString klass;           // the class it is also sent to; empty: this computer's history only
 
     bool operator==(const ExerciseRecord& o) const
     {
         return child == o.child && playedAt == o.playedAt && series == o.series && number == o.number &&
                symbols == o.symbols && cells == o.cells && timeLimit == o.timeLimit && symbol == o.symbol &&
                trueCount == o.trueCount && answer == o.answer && right == o.right && points == o.points &&
-               tookMs == o.tookMs;
+               tookMs == o.tookMs && id == o.id && klass == o.klass;
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QUuid>
 
 #include <sqlite3.h>
 
@@ -387,8 +388,9 @@ bool HistoryDatabase::insert(const ExerciseRecord& e, QSqlError* error)
 {
     QSqlQuery q(connection());
     q.prepare(QStringLiteral("INSERT INTO exercise (series_id, exercise_no, child, played_at, kind, cells,"
-                             " time_limit, symbol, true_count, answer, is_right, points, took_ms)"
-                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                             " time_limit, symbol, true_count, answer, is_right, points, took_ms,"
+                             " exercise_id, class, sent)"
+                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(e.series);
     q.addBindValue(e.number);
     q.addBindValue(e.child);
@@ -402,6 +404,9 @@ bool HistoryDatabase::insert(const ExerciseRecord& e, QSqlError* error)
     q.addBindValue(e.right ? 1 : 0);
     q.addBindValue(e.points);
     q.addBindValue(e.tookMs);
+    q.addBindValue(e.id.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : e.id);
+    q.addBindValue(e.klass.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(e.klass));
+    q.addBindValue(e.klass.isEmpty() ? 1 : 0);
     if (q.exec())
         return true;
     *error = q.lastError();

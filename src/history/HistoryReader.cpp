@@ -234,53 +234,18 @@ HistoryReader::Read<ChildSummary> HistoryReader::summary(const QString& child, c
                 spellings);
         !p.isNone())
         return {s, p};
-    QHash<QString, qsizetype> seriesAt;
-    QList<int> answeredMs;
+    ChildSummaryBuilder gathered;
     int rows = 0;
     while (q.next()) {
         if (stop && ++rows % StopEvery == 0 && stop())
-            return s;
-        const QString id = q.value(0).toString();
-        const Symbols symbols = symbolsFrom(q.value(2));
-        auto found = seriesAt.constFind(id);
-        if (found == seriesAt.constEnd()) {
-            found = seriesAt.insert(id, s.series.size());
-            SeriesPoints added;
-            added.series = id;
-            added.startedAt = timeFromText(q.value(1).toString());
-            added.symbols = symbols;
-            added.cells = q.value(3).toInt();
-            added.timeLimit = q.value(9).toInt();
-            s.series.append(added);
-        }
-        SeriesPoints& series = s.series[*found];
-        // A file written by hand may hold any number: summed wide, held to an int.
-        const qlonglong points = std::clamp(q.value(4).toLongLong(), -(1LL << 40), 1LL << 40);
-        series.points = int(std::clamp<qlonglong>(series.points + points, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
-        ++series.exercises;
-        const bool right = q.value(6).toInt() != 0;
-        series.right += right ? 1 : 0;
-        RightRate& ofSeries = series.rates[symbols == Symbols::Letters][ChildSummary::groupOf(q.value(5).toInt())];
-        ++ofSeries.asked;
-        ofSeries.right += right ? 1 : 0;
-        // The kind may change within a series (the settings panel stays
-        // usable); such a series counts as digits.
-        if (symbols == Symbols::Digits)
-            series.symbols = Symbols::Digits;
-        RightRate& rate = s.rates[symbols == Symbols::Letters][ChildSummary::groupOf(q.value(5).toInt())];
-        ++rate.asked;
-        rate.right += right ? 1 : 0;
-        if (!q.isNull(7)) {
-            answeredMs.append(q.value(8).toInt());
-            series.answeredMs.append(q.value(8).toInt());
-        }
-        ++s.exercises;
+            return gathered.finish();
+        gathered.add(q.value(0).toString(), timeFromText(q.value(1).toString()), symbolsFrom(q.value(2)),
+                     q.value(3).toInt(), q.value(9).toInt(), q.value(4).toLongLong(), q.value(5).toInt(),
+                     q.value(6).toInt() != 0, !q.isNull(7), q.value(8).toInt());
     }
     if (failedWhileReading(q))
         return {ChildSummary(), failure(q)};
-    if (const auto ms = ChildSummary::median(answeredMs))
-        s.medianSeconds = *ms / 1000;
+    s = gathered.finish();
 
     if (s.series.isEmpty())
         return s;

@@ -90,6 +90,11 @@ public:
     // A child's name as the history groups it: without the spaces around it.
     static QString nameOf(const QString& spelling);
 
+    // One exercise from a row whose first columns are series_id, exercise_no,
+    // child, played_at, kind, cells, time_limit, symbol, true_count, answer,
+    // is_right, points, took_ms (in that order).
+    static ExerciseRecord exerciseFrom(const QSqlQuery& q);
+
 private:
     // Opens the history and checks that its table has every column read here.
     HistoryProblem ready();
@@ -102,7 +107,6 @@ private:
     HistoryProblem run(QSqlQuery& q, const QString& sql, const QVariantList& values = {});
     // What a failed statement means; the file goes aside when it is damaged.
     HistoryProblem failure(QSqlQuery& q);
-    static ExerciseRecord exerciseFrom(const QSqlQuery& q);
 
     HistoryDatabase& m_db;
 };

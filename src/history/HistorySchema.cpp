@@ -37,6 +37,14 @@ QStringList stepTo(int version)
         };
     case 2:
         return {QStringLiteral("CREATE INDEX exercise_by_child ON exercise (child, played_at)")};
+    case 3:
+        // Earlier exercises were never meant for a class: they count as sent.
+        return {
+            QStringLiteral("ALTER TABLE exercise ADD COLUMN exercise_id TEXT"),
+            QStringLiteral("ALTER TABLE exercise ADD COLUMN class TEXT"),
+            QStringLiteral("ALTER TABLE exercise ADD COLUMN sent INTEGER NOT NULL DEFAULT 1"),
+            QStringLiteral("CREATE INDEX exercise_unsent ON exercise (sent) WHERE sent = 0"),
+        };
     default:
         return {};
     }

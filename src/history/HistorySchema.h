@@ -14,9 +14,11 @@ namespace kwolte {
 // Versions:
 //   1  the table of exercises and the version table
 //   2  an index by child and time, for the parents' window
+//   3  each exercise's id, the class it is sent to and whether it was sent,
+//      with an index of those still to send
 class HistorySchema {
 public:
-    static constexpr int Current = 2;
+    static constexpr int Current = 3;
 
     // The version the database holds: 0 when it holds nothing of ours yet.
     static int version(const QSqlDatabase& db);

@@ -117,6 +117,8 @@ bool HistoryWriter::storeWaiting(HistoryDatabase& db, std::unique_lock<std::mute
         if (stored == HistoryDatabase::Stored::Done && next.from >= 0 && --m_adopted[std::size_t(next.from)].left == 0)
             done << m_adopted[std::size_t(next.from)].path;
         removeFiles(done);
+        if (stored == HistoryDatabase::Stored::Done && !next.exercise.klass.isEmpty() && m_onStoredForClass)
+            m_onStoredForClass();
         lock.lock();
         if (stored == HistoryDatabase::Stored::Retry)
             return false;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -41,6 +42,10 @@ public:
     ~HistoryWriter() override;
 
     void record(const ExerciseRecord& exercise) override;
+
+    // Called on the writer's thread after each exercise meant for a class is
+    // stored (the class sender's wake-up). Set before the first record().
+    void onStoredForClass(std::function<void()> stored) { m_onStoredForClass = std::move(stored); }
 
     // Starts the end without waiting for it: from now on no store waits past
     // the bound. Exercises recorded later are still kept.
@@ -86,6 +91,7 @@ private:
     QSet<QString> m_passedOver;  // pending files that are not ours to read
     bool m_spilled = false;      // this run wrote waiting exercises to a pending file
     bool m_saidNoPendingFile = false;
+    std::function<void()> m_onStoredForClass;
     std::thread m_thread;
 };
 

@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <tuple>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -110,6 +112,12 @@ bool exerciseFrom(const QJsonObject& o, ExerciseRecord* e)
     if (!e->playedAt.isValid())
         return false;
     e->playedAt = e->playedAt.toUTC();
+    // The id and the class came later; a file without them is still whole.
+    for (const auto& [key, field, longest] : {std::tuple{"id", &e->id, 40}, std::tuple{"class", &e->klass, 64}}) {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (!v.isUndefined() && !text(v, longest, field))
+            return false;
+    }
     e->answer = answer;
     e->right = o.value(QLatin1String("right")).toBool();
     return true;
@@ -135,6 +143,10 @@ QByteArray PendingExercises::encode(const QList<ExerciseRecord>& exercises)
         o.insert(QLatin1String("right"), e.right);
         o.insert(QLatin1String("points"), e.points);
         o.insert(QLatin1String("tookMs"), e.tookMs);
+        if (!e.id.isEmpty())
+            o.insert(QLatin1String("id"), e.id);
+        if (!e.klass.isEmpty())
+            o.insert(QLatin1String("class"), e.klass);
         list.append(o);
     }
     QJsonObject root;

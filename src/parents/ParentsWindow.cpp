@@ -8,6 +8,8 @@
 #include "ScoreKeeper.h"
 #include "ScoreStore.h"
 #include "StartSettingsPage.h"
+#include "ClassOverviewPage.h"
+#include "ClassPage.h"
 #include "ZoomOption.h"
 
 #include <QCloseEvent>
@@ -182,6 +184,14 @@ ParentsWindow::ParentsWindow(const QString& historyFile, const ScoreStore& topTe
     m_tabs->addTab(m_rates, QStringLiteral("&Juist per aantal"));
     m_tabs->addTab(lastPage, QStringLiteral("&Laatste reeks"));
     m_tabs->addTab(m_start, QStringLiteral("&Bij het starten"));
+    m_tabs->addTab(new ClassPage(settingsFile, m_historyFile, m_tabs), QStringLiteral("Klas"));
+    // A teacher's computer in a class opens on the whole class; the other
+    // pages stay this computer's history.
+    if (const StartSettings start = StartSettings::read(settingsFile); start.inAClass()) {
+        m_tabs->insertTab(0, new ClassOverviewPage(start.classService, start.className, m_dialogs, m_files, m_tabs),
+                          QStringLiteral("De klas"));
+        m_tabs->setCurrentIndex(0);
+    }
 
     auto* top = new QHBoxLayout;
     top->addLayout(left, 1);

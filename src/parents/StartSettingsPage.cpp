@@ -167,7 +167,13 @@ void StartSettingsPage::save()
     if (m_showing)
         return;
     const QString where = QDir::toNativeSeparators(m_file);
-    if (chosen().write(m_file))
+    // The class is the "Klas" page's, not a start setting: kept as the file
+    // holds it now, also by "Standaard".
+    StartSettings s = chosen();
+    const StartSettings now = StartSettings::read(m_file);
+    s.classService = now.classService;
+    s.className = now.className;
+    if (s.write(m_file))
         m_status->setText(QStringLiteral("Bewaard in %1").arg(where));
     else
         m_status->setText(QStringLiteral("Kon niet bewaren in %1.").arg(where));

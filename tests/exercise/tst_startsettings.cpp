@@ -59,6 +59,8 @@ private Q_SLOTS:
     void aLinkedFileIsRead();
     void notWhatTheParentsWindowWrites_data();
     void notWhatTheParentsWindowWrites();
+    void aClassThatCannotBeUsedIsIgnored_data();
+    void aClassThatCannotBeUsedIsIgnored();
     void writtenIsRead();
     void writeReplacesWhatStoodThere_data();
     void writeReplacesWhatStoodThere();
@@ -103,6 +105,38 @@ void StartSettingsTest::read_data()
         << QByteArray("[General]\nsymbols=digits\n[start]\nsymbols=letters\ncells=50\nkleur=rood\n[later]\ncells=25\n")
         << letters50;
     QTest::newRow("exactly as large as allowed") << paddedTo(Letters50, StartSettings::MaxFileBytes) << letters50;
+    StartSettings inClass;
+    inClass.classService = QStringLiteral("school-klas_1.b");
+    inClass.className = QStringLiteral("Groep 2, de Egels");
+    QTest::newRow("a class: its service and its name as written")
+        << QByteArray("[start]\n[klas]\nclass=\"Groep 2, de Egels\"\nservice=school-klas_1.b\n") << inClass;
+}
+
+// A class whose service could reach into libpq's connection string, or whose
+// name the server would not take, is no class; the rest of the file counts.
+void StartSettingsTest::aClassThatCannotBeUsedIsIgnored_data()
+{
+    QTest::addColumn<QByteArray>("klas");
+    QTest::newRow("a service with a space") << QByteArray("service=klas host=elders\nclass=1A\n");
+    QTest::newRow("a service with a quote") << QByteArray("service=\"klas'\"\nclass=1A\n");
+    QTest::newRow("a service without a class") << QByteArray("service=klas\n");
+    QTest::newRow("a class without a service") << QByteArray("class=1A\n");
+    QTest::newRow("a class name of 65 characters") << "service=klas\nclass=" + QByteArray(65, 'k') + "\n";
+}
+
+void StartSettingsTest::aClassThatCannotBeUsedIsIgnored()
+{
+    QFETCH(QByteArray, klas);
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("kwolte.conf");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[start]\nsymbols=letters\n[klas]\n" + klas);
+    f.close();
+    const StartSettings read = StartSettings::read(path);
+    QVERIFY(!read.inAClass());
+    QVERIFY(read.classService.isEmpty() && read.className.isEmpty());
+    QCOMPARE(read.game.symbols, Symbols::Letters);
 }
 
 void StartSettingsTest::read()
@@ -191,6 +225,15 @@ void StartSettingsTest::writtenIsRead()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("[start]\ncells=50\nmusic=true\npad=off\nsounds=true\nsymbols=letters\ntimed=false\nvoice=false\n"));
+    f.close();
+
+    // A class, and no password anywhere in the file.
+    s.classService = QStringLiteral("klas-1a");
+    s.className = QStringLiteral("1A, juf Els");
+    QVERIFY(s.write(path));
+    QVERIFY(StartSettings::read(path) == s);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().endsWith("voice=false\n[klas]\nclass=\"1A, juf Els\"\nservice=klas-1a\n"));
 }
 
 // The parents' window saves over whatever stood there without reading it; a

@@ -162,10 +162,14 @@ void HistoryDatabaseTest::upgradesFromTheFirstVersion()
 
     HistoryDatabase db(file);
     QVERIFY(db.open());
-    QCOMPARE(HistorySchema::version(db.connection()), 2);
-    QVERIFY(db.connection().record("exercise").count() == 13);
+    QCOMPARE(HistorySchema::version(db.connection()), 3);
+    QVERIFY(db.connection().record("exercise").count() == 16);
     QSqlQuery q(db.connection());
     QVERIFY(q.exec("SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'exercise_by_child'") && q.next());
+    // What was played before there were classes is nobody's to send.
+    QVERIFY(q.exec("SELECT sent, class FROM exercise") && q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+    QVERIFY(q.isNull(1));
     const QList<ExerciseRecord> kept = HistoryReader(db).exercises();
     QCOMPARE(kept.size(), 1);
     QCOMPARE(kept.first().child, QStringLiteral("Oud"));

@@ -97,6 +97,7 @@ private Q_SLOTS:
     void recordedAfterTheEndBeganIsKept();
     void theNextStartStoresWhatWasPending();
     void pendingExercisesAreStoredOnce();
+    void aClassExerciseKeepsItsIdThroughAPendingFile();
     void oddPendingFiles_data();
     void oddPendingFiles();
     void tooManyWaitingGoToAPendingFile();
@@ -253,6 +254,39 @@ void HistoryWriterTest::theNextStartStoresWhatWasPending()
         start.record(exercise(4));
     }
     QCOMPARE(numbersIn(file), QList<int>({1, 2, 3, 4}));
+}
+
+// What waited in a pending file is still for the class, under the id it was judged with.
+void HistoryWriterTest::aClassExerciseKeepsItsIdThroughAPendingFile()
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("kwolte.sqlite");
+    QList<ExerciseRecord> played = exercises(1, 2);
+    played[0].id = QStringLiteral("0b5c8f0e-2f1a-4e4e-9d3b-6a1f00000001");
+    played[0].klass = QStringLiteral("1A");
+    {
+        LockHolder other(file);
+        QVERIFY(other.held());
+        HistoryWriter writer(file, 20000, 200);
+        for (const ExerciseRecord& e : played)
+            writer.record(e);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("2 oefening\\(en\\) wachten in"));
+    }
+    {
+        HistoryWriter start(file);
+        start.waitUntilTried();
+    }
+    HistoryDatabase db(file);
+    QVERIFY(db.open());
+    QSqlQuery q(db.connection());
+    QVERIFY(q.exec("SELECT exercise_no, exercise_id, coalesce(class, '-'), sent FROM exercise ORDER BY exercise_no"));
+    QStringList rows;
+    while (q.next())
+        rows << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).toString().isEmpty() ? "-" : "id",
+                                                   q.value(2).toString(), q.value(3).toString());
+    QCOMPARE(rows, QStringList({"1 id 1A 0", "2 id - 1"}));
+    QVERIFY(q.exec("SELECT exercise_id FROM exercise WHERE exercise_no = 1") && q.next());
+    QCOMPARE(q.value(0).toString(), played[0].id);
 }
 
 // A start that stored some of a pending file and ended before removing it

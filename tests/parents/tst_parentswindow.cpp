@@ -240,6 +240,7 @@ private Q_SLOTS:
     void startSettingsBackToTheDefaults();
     void eachStartSettingHasItsOwnControl_data();
     void eachStartSettingHasItsOwnControl();
+    void aStartSettingKeepsTheClass();
     void usableByKeyboardWithNames();
     void screenReaderSeesTheWindowAndTheTable();
     void noUnnamedStopsForAScreenReader_data();
@@ -821,6 +822,28 @@ void ParentsWindowTest::eachStartSettingHasItsOwnControl()
         {"padOff", read.pad == PadChoice::Off},           {"padOn", read.pad == PadChoice::On}};
     for (const auto& [name, differs] : changed)
         QVERIFY2(differs == (name == setting), qPrintable(name + (differs ? " changed" : " did not change")));
+}
+
+// The school's class stays in the file whatever the parent changes, "Standaard" too.
+void ParentsWindowTest::aStartSettingKeepsTheClass()
+{
+    Rig rig;
+    StartSettings school;
+    school.classService = QStringLiteral("klas-1a");
+    school.className = QStringLiteral("1A");
+    QVERIFY(school.write(rig.settingsFile));
+    rig.window.reset();
+    rig.open();
+    QVERIFY(rig.openTab("Bij het starten"));
+    QVERIFY(rig.click("startLetters"));
+    StartSettings read = StartSettings::read(rig.settingsFile);
+    QCOMPARE(read.game.symbols, Symbols::Letters);
+    QCOMPARE(read.classService, QStringLiteral("klas-1a"));
+    QCOMPARE(read.className, QStringLiteral("1A"));
+    QVERIFY(rig.click("startDefaults"));
+    read = StartSettings::read(rig.settingsFile);
+    QCOMPARE(read.game.symbols, Symbols::Digits);
+    QVERIFY(read.inAClass());
 }
 
 // Every control can be reached with Tab and has a name a screen reader says;

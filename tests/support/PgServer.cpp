@@ -91,19 +91,24 @@ bool PgServer::run(const QString& program, const QStringList& arguments, QString
     QProcess process;
     prepareChild(process);
     process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
+    // The server's own folder: the test's may be closed to the server's user
+    // (a 0700 temporary folder when run as root).
+    process.setWorkingDirectory(m_dir.path());
     process.start(program, arguments);
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();
-        m_error = program + QStringLiteral(" did not finish: ") + QString::fromLocal8Bit(process.readAll());
+        m_error = program + QStringLiteral(" did not finish: ") + QString::fromLocal8Bit(process.readAllStandardError());
         return false;
     }
-    const QString said = QString::fromLocal8Bit(process.readAll());
+    // The answer is standard output alone; notices and complaints go to standard error.
+    const QString said = QString::fromLocal8Bit(process.readAllStandardOutput());
+    const QString complained = QString::fromLocal8Bit(process.readAllStandardError());
     if (output)
         *output = said;
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        m_error = program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')) + QStringLiteral(": ") + said;
+        m_error = program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')) + QStringLiteral(": ") + said +
+                  complained;
         return false;
     }
     return true;
@@ -145,6 +150,7 @@ bool PgServer::start()
 {
     m_postgres = std::make_unique<QProcess>();
     prepareChild(*m_postgres);
+    m_postgres->setWorkingDirectory(m_dir.path());
     m_postgres->setProcessChannelMode(QProcess::MergedChannels);
     m_postgres->setStandardOutputFile(m_dir.filePath(QStringLiteral("server.log")), QIODevice::Append);
     // No TCP at all; the socket and its lock file stay in the folder.

@@ -83,11 +83,14 @@ endforeach()
 install(FILES ${KWOLTE_PACKAGING_DIR}/copyright ${KWOLTE_PACKAGING_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kwolte-data COMPONENT data)
 
-# lintian's overrides belong to the .debs alone, not to a plain install.
+# lintian's overrides belong to the .debs alone, not to a plain install; a
+# package with nothing to override has no folder there.
 foreach(component system data)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/packaging/lintian/${component}/
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-          COMPONENT deb_${component} EXCLUDE_FROM_ALL)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/packaging/lintian/${component})
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/packaging/lintian/${component}/
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+            COMPONENT deb_${component} EXCLUDE_FROM_ALL)
+  endif()
 endforeach()
 
 

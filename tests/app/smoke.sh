@@ -144,6 +144,11 @@ if [ "$scenario" = zoomed ] || [ "$scenario" = zoomed-small ]; then
     close_box "$end" 'EINDE VAN DE OEFENING !'
     xdotool windowfocus --sync "$main"
     wait_traced "the focus on 'Nog eens'" 'focus cmdOpnieuw'
+    # The pointer still stands where "Starten" was clicked, and "Starten" comes
+    # back under it: lit as the pointer's (hover) in one picture and not in the
+    # other, as the redraw's leave and enter events fall (12,064 pixels of the
+    # button seen in CI). The pointer goes to the grey margin, over no control.
+    xdotool mousemove --sync 1 1
     xdotool key space
     wait_traced "the start screen again" 'focus cmdStarten' 2
     # The screen as the program left it, against the screen after every window

@@ -731,7 +731,8 @@ void TestProgram::everyJudgedExerciseGoesToTheHistory()
     QVERIFY(rig.answer(""));
     QCOMPARE(rig.history.exercises.size(), 2);
 
-    const ExerciseRecord& first = rig.history.exercises.at(0);
+    // Copies: the list grows as the game records, and may move its items.
+    const ExerciseRecord first = rig.history.exercises.at(0);
     QCOMPARE(first.child, QStringLiteral("Mila"));
     QCOMPARE(first.number, 1);
     QCOMPARE(first.symbols, Symbols::Digits);
@@ -746,7 +747,7 @@ void TestProgram::everyJudgedExerciseGoesToTheHistory()
     QCOMPARE(first.playedAt.timeSpec(), Qt::UTC);
     QVERIFY(qAbs(first.playedAt.secsTo(QDateTime::currentDateTimeUtc())) < 60);
 
-    const ExerciseRecord& second = rig.history.exercises.at(1);
+    const ExerciseRecord second = rig.history.exercises.at(1);
     QCOMPARE(second.number, 2);
     QCOMPARE(second.series, first.series);
     QVERIFY(!second.answer.has_value());
@@ -757,7 +758,7 @@ void TestProgram::everyJudgedExerciseGoesToTheHistory()
     QVERIFY(rig.click("cmdInstellen"));  // a new series
     QVERIFY(rig.click("cmdStarten"));
     QVERIFY(rig.answer("x"));
-    const ExerciseRecord& third = rig.history.exercises.at(2);
+    const ExerciseRecord third = rig.history.exercises.at(2);
     QCOMPARE(third.number, 1);
     QVERIFY(!third.series.isEmpty() && third.series != first.series);
     QCOMPARE(third.answer, std::optional<QString>("x"));

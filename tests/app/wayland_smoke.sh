@@ -76,6 +76,20 @@ copy_program "$app_dir"
 # The program runs as the desktop's user: XWayland lets no one else in.
 [ ${#as_desktop[@]} -eq 0 ] || chown -R nobody:nogroup "$work"
 if [ -n "$platform" ]; then export QT_QPA_PLATFORM=$platform; fi
+# Under the sanitizers the program's reports go where its user may write (the
+# run's own log folder may lie behind a folder only root enters); they are
+# handed on to that folder when the program has ended.
+sanitizer_logs=
+if [ ${#as_desktop[@]} -gt 0 ] && [[ ${ASAN_OPTIONS:-} == *log_path=* ]]; then
+  sanitizer_logs=${ASAN_OPTIONS##*log_path=}
+  sanitizer_logs=${sanitizer_logs%%:*}
+  export ASAN_OPTIONS=${ASAN_OPTIONS/log_path=$sanitizer_logs/log_path=$runtime/asan}
+fi
+hand_on_reports() {
+  [ -n "$sanitizer_logs" ] || return 0
+  for report in "$runtime"/asan.*; do [ -e "$report" ] && cp "$report" "$(dirname "$sanitizer_logs")/"; done
+  return 0
+}
 KWOLTE_ZOOM=auto HOME=$runtime start_program "${as_desktop[@]}" ./kwolte --speech=off
 
 wait_traced "the name question" 'input JE NAAM IS ...'
@@ -131,6 +145,7 @@ wait_for "the verdict to close" grep -E -m 1 '^closed (PRIMA !|OEPS ! FOUT !)$' 
 wait_traced "the second exercise" 'focus txtAntwoord' 2
 
 stop_program
+hand_on_reports
 # sway ends by its own command (a TERM makes sway 1.7 crash on its way out).
 swaymsg -q exit 2>/dev/null || true
 for _ in $(seq 1 50); do smoke_running "$sway_pid" || break; sleep 0.1; done

@@ -76,14 +76,31 @@ copy_program "$app_dir"
 # The program runs as the desktop's user: XWayland lets no one else in.
 [ ${#as_desktop[@]} -eq 0 ] || chown -R nobody:nogroup "$work"
 if [ -n "$platform" ]; then export QT_QPA_PLATFORM=$platform; fi
-# Under the sanitizers the program's reports go where its user may write (the
-# run's own log folder may lie behind a folder only root enters); they are
-# handed on to that folder when the program has ended.
+# Under the sanitizers the program, run as the desktop's user, must reach its
+# suppression files and write its reports: the run's own folders may lie behind
+# a folder only root enters. Both go to the runtime folder; the reports are
+# handed on to the run's log folder when the program has ended.
 sanitizer_logs=
-if [ ${#as_desktop[@]} -gt 0 ] && [[ ${ASAN_OPTIONS:-} == *log_path=* ]]; then
-  sanitizer_logs=${ASAN_OPTIONS##*log_path=}
-  sanitizer_logs=${sanitizer_logs%%:*}
-  export ASAN_OPTIONS=${ASAN_OPTIONS/log_path=$sanitizer_logs/log_path=$runtime/asan}
+if [ ${#as_desktop[@]} -gt 0 ]; then
+  for var in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+    value=${!var:-}
+    [ -n "$value" ] || continue
+    IFS=: read -ra parts <<<"$value"
+    value=
+    for part in "${parts[@]}"; do
+      case $part in
+        suppressions=*)
+          copy=$runtime/$var.supp
+          cp "${part#suppressions=}" "$copy" && chmod 644 "$copy"
+          part=suppressions=$copy ;;
+        log_path=*)
+          sanitizer_logs=${part#log_path=}
+          part=log_path=$runtime/asan ;;
+      esac
+      value+=${value:+:}$part
+    done
+    export "$var=$value"
+  done
 fi
 hand_on_reports() {
   [ -n "$sanitizer_logs" ] || return 0

@@ -7,7 +7,8 @@
 #  - the exit question closed with Escape, Alt+F4 or its title bar's X goes
 #    back to the game; "Nee" still leads to the goodbye window;
 #  - the main, agreement and goodbye windows, minimised with openbox's own
-#    request, come back maximised at once.
+#    request, come back maximised at once (openbox animates the way back: the
+#    next click waits until the frame has its size again).
 # The program's windows are found by its process id; what it does is read from
 # its trace (QT_LOGGING_RULES kwolte.*). The program is always ended.
 # With KWOLTE_SHOT_DIR set, screenshots of each step are left there.
@@ -35,6 +36,7 @@ minimise_and_expect_back() {
       [[ $state == *MAXIMIZED_HORZ* && $state == *MAXIMIZED_VERT* ]] && break
     sleep 0.1
   done
+  wait_for "the frame of the $what to reach its size" frame_settled "$win" >/dev/null
   echo "$what after minimise: $state"
   xwininfo -id "$win" | grep -q 'IsViewable' || note_failure "$what stays out of sight"
   [[ $state != *HIDDEN* ]] || note_failure "$what stays minimised"

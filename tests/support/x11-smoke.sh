@@ -304,6 +304,30 @@ outer_geometry() {
     END { split(e, f, " "); print x - f[1], y - f[3], w + f[1] + f[2], h + f[3] + f[4] }'
 }
 
+# The window manager's frame around a window: its ancestor just below the root.
+frame_of() {
+  local w=$1 parent root
+  root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+  while parent=$(xwininfo -children -id "$w" | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p') &&
+    [ -n "$parent" ] && [ "$parent" != "$root" ]; do
+    w=$parent
+  done
+  echo "$w"
+}
+
+# frame_settled <window>: prints "yes" once the frame is as big as the window
+# with its frame extents. A window manager that animates (openbox grows a frame
+# back from its title bar over 150 ms after a minimise) shows the window as
+# mapped and maximised before the frame reaches its size, and a click in that
+# time lands on the desktop.
+frame_settled() {
+  local frame outer size
+  frame=$(frame_of "$1")
+  outer=$(outer_geometry "$1")
+  size=$(xwininfo -id "$frame" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+  [ "${outer#* * }" = "$size" ] && echo yes
+}
+
 # fills_screen <what> <window>: says where the window is, and returns 1 unless
 # it, with its frame, covers the whole screen and nothing beyond it.
 fills_screen() {

@@ -1,5 +1,7 @@
 #include "ControlTable.h"
 
+#include "FontFaces.h"
+
 #include "ClickableLabel.h"
 #include "ImageBox.h"
 #include "Twips.h"
@@ -29,7 +31,7 @@ QFont makeFont(const FontSpec& wanted)
 {
     QFont font;
     if (wanted.face)
-        font.setFamily(QString::fromLatin1(wanted.face));
+        font.setFamily(installedFace(wanted.face));
     if (wanted.points > 0)
         font.setPointSizeF(wanted.points);
     font.setBold(wanted.bold);

@@ -51,7 +51,7 @@ bool decodedFormat(quint32 format)
 }
 
 // The picture the bytes hold, or a null image when they hold none.
-QImage decodedPicture(const char* bytes, qint64 size)
+QImage decodedPicture(const char* bytes, qint64 size, bool bytesStay = false)
 {
     if (size < DecodedHeader || std::memcmp(bytes, DecodedTag, sizeof(DecodedTag)) != 0)
         return QImage();
@@ -62,11 +62,17 @@ QImage decodedPicture(const char* bytes, qint64 size)
     if (width == 0 || height == 0 || width > LargestSide || height > LargestSide || !decodedFormat(format) ||
         size != DecodedHeader + qint64(width) * height * 4)
         return QImage();
+    const char* rows = bytes + DecodedHeader;
+    const qsizetype row = qsizetype(width) * 4;
+    // Bytes that stay as long as the program (built in, stored as they are)
+    // are the picture itself, read-only (a change would copy them): nothing
+    // is copied while the first window comes up. Their rows must lie as
+    // QImage reads them, on four-byte boundaries.
+    if (bytesStay && quintptr(rows) % 4 == 0)
+        return QImage(reinterpret_cast<const uchar*>(rows), int(width), int(height), row, QImage::Format(format));
     QImage image{int(width), int(height), QImage::Format(format)};
     if (image.isNull())
         return QImage();
-    const char* rows = bytes + DecodedHeader;
-    const qsizetype row = qsizetype(width) * 4;
     for (int y = 0; y < image.height(); ++y)
         std::memcpy(image.scanLine(y), rows + y * row, row);
     return image;
@@ -80,7 +86,7 @@ QImage readDecodedPicture(const QString& file)
     if (file.startsWith(QLatin1Char(':'))) {
         const QResource resource(file);
         if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
-            return decodedPicture(reinterpret_cast<const char*>(resource.data()), resource.size());
+            return decodedPicture(reinterpret_cast<const char*>(resource.data()), resource.size(), true);
         const QByteArray bytes = resource.uncompressedData();
         return decodedPicture(bytes.constData(), bytes.size());
     }

@@ -6,6 +6,7 @@
 #include "Pictures.h"
 
 #include <QBuffer>
+#include <QResource>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void builtInPixelsAreThePngs_data();
     void builtInPixelsAreThePngs();
     void theIntroShowsTheLogosPixels();
+    void builtInPixelsAreReadWhereTheyLie();
     void pixelsReadBackAsTheImage_data();
     void pixelsReadBackAsTheImage();
     void onlyFourByteFormatsAreWritten();
@@ -86,6 +88,28 @@ void TestPredecoded::theIntroShowsTheLogosPixels()
     QVERIFY(!png.isNull());
     QCOMPARE(box->picture().devicePixelRatio(), png.devicePixelRatio());
     QVERIFY(box->picture().toImage() == QPixmap::fromImage(png).toImage());
+}
+
+// Nothing is copied to show the built-in logo: the picture's rows are the
+// stored bytes, and drawing on the picture copies them first.
+void TestPredecoded::builtInPixelsAreReadWhereTheyLie()
+{
+    const QString name = QStringLiteral(":/assets/logo.pixels");
+    const QResource stored(name);
+    QVERIFY(stored.isValid());
+    const auto* first = stored.data();
+    const auto* end = first + stored.size();
+    const QImage picture = readSharpestPicture(name);
+    QVERIFY(!picture.isNull());
+    QVERIFY(picture.constBits() > first && picture.constBits() < end);
+
+    const QByteArray before(reinterpret_cast<const char*>(first), int(stored.size()));
+    QImage drawnOn = picture;
+    drawnOn.fill(Qt::red);
+    QVERIFY(drawnOn.constBits() < first || drawnOn.constBits() >= end);
+    QVERIFY(QByteArray::fromRawData(reinterpret_cast<const char*>(first), int(stored.size())) == before);
+    QVERIFY(readSharpestPicture(name) == picture);
+    QVERIFY(readSharpestPicture(name) != drawnOn);
 }
 
 void TestPredecoded::pixelsReadBackAsTheImage_data()

@@ -57,7 +57,7 @@ add_dependencies(kwolte kwolte_package_docs)
 # kwolte-data). A plain install takes both.
 install(TARGETS kwolte RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT system)
 install(TARGETS kwolte_audio kwolte_parents LIBRARY DESTINATION ${KWOLTE_INSTALL_MODULEDIR} COMPONENT system)
-install(TARGETS kwolte_private LIBRARY DESTINATION ${KWOLTE_INSTALL_MODULEDIR} COMPONENT system)
+install(TARGETS kwolte_private kwolte_history_library LIBRARY DESTINATION ${KWOLTE_INSTALL_MODULEDIR} COMPONENT system)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${KWOLTE_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT system)
 install(FILES ${KWOLTE_PACKAGING_DIR}/${KWOLTE_APP_ID}.metainfo.xml
@@ -97,7 +97,7 @@ endforeach()
 # --- The portable folder (only for the .tar.gz) ---------------------------------
 install(TARGETS kwolte RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
 install(TARGETS kwolte_audio kwolte_parents LIBRARY DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
-install(TARGETS kwolte_private LIBRARY DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
+install(TARGETS kwolte_private kwolte_history_library LIBRARY DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/Beeld ${PROJECT_SOURCE_DIR}/data/Geluid
         DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
 install(FILES ${PROJECT_SOURCE_DIR}/data/Data/Help.txt DESTINATION Data COMPONENT portable EXCLUDE_FROM_ALL)

@@ -11,9 +11,7 @@
 #include "QtDialogs.h"
 #include "RandomSource.h"
 #include "EndSignals.h"
-#include "ClassSender.h"
-#include "HistoryDatabase.h"
-#include "HistoryWriter.h"
+#include "LazyPlayHistory.h"
 #include "ScoreStore.h"
 #include "StartSettings.h"
 #include "Trace.h"
@@ -54,17 +52,13 @@ int runKwolte(KwolteApplication& app, const Options& options, const AppPaths& pa
     start.pad = options.pad.value_or(start.pad);
     LazyAudio audio(moduleFolder);  // loaded when the music starts, after the intro is up
     LazySpeaker speaker(audio, options.speech.value_or(start.voice));
-    // Beside the top ten; its thread first stores what an earlier run left
-    // pending, and opens the database only when there is something to store.
-    const QString historyFile = HistoryDatabase::fileBeside(ScoreStore(paths).activeFile());
-    // A class's computer also sends what it stores to the class server; the
-    // sender outlives the writer, whose thread wakes it.
-    std::unique_ptr<ClassSender> classSender;
-    if (start.inAClass())
-        classSender = std::make_unique<ClassSender>(historyFile, start.classService, start.className);
-    HistoryWriter history(historyFile);
-    if (classSender)
-        history.onStoredForClass([sender = classSender.get()] { sender->poke(); });
+    // Beside the top ten, from its library once the intro is up; its thread
+    // first stores what an earlier run left pending, and opens the database
+    // only when there is something to store. A class's computer also sends
+    // what it stores to the class server.
+    LazyPlayHistory history(moduleFolder, {playHistoryFileBeside(ScoreStore(paths).activeFile()),
+                                           start.inAClass() ? start.classService : QString(),
+                                           start.inAClass() ? start.className : QString()});
     QtDialogs dialogs;
     SystemDesktop desktop;
     ClockRandom random;
@@ -73,14 +67,13 @@ int runKwolte(KwolteApplication& app, const Options& options, const AppPaths& pa
                      MakerAddresses::fromBuild(), QString(), history, start});
     // The history's end runs on its own thread beside the top ten's; both are
     // bounded well inside the end signals' grace.
-    desktop.onEnd([&program, &history, &classSender] {
+    desktop.onEnd([&program, &history] {
         history.finish();
-        if (classSender)
-            classSender->finish();
         program.shutdown();
     });
     EndSignals endSignals([&desktop] { desktop.endProgram(); });
     program.start();
+    history.loadWhenFirstShown(app);
     // Decoding the icon's six sizes and handing them to a window costs about
     // a tenth of the start-up: the intro goes on screen first and gets the
     // icon from the first pass of the event loop; later windows get it when

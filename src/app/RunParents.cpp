@@ -3,7 +3,7 @@
 #include "AppInfo.h"
 #include "CommandLine.h"
 #include "EndSignals.h"
-#include "HistoryDatabase.h"
+#include "PlayHistory.h"
 #include "KwolteApplication.h"
 #include "ParentsEntry.h"
 #include "RunKwolte.h"
@@ -41,7 +41,7 @@ int runParents(KwolteApplication& app, const Options& options)
         QCoreApplication::quit();
     });
     const int status =
-        run({paths, HistoryDatabase::fileBeside(ScoreStore(paths).activeFile()), StartSettings::defaultFile()});
+        run({paths, playHistoryFileBeside(ScoreStore(paths).activeFile()), StartSettings::defaultFile()});
     // The module's code may still be referenced by objects Qt frees at the end.
     module.setLoadHints(QLibrary::PreventUnloadHint);
     return status;

@@ -1,5 +1,7 @@
 #include "HistoryDatabase.h"
 
+#include "PlayHistory.h"
+
 #include "HistorySchema.h"
 
 #include <QAtomicInt>
@@ -27,7 +29,6 @@ Q_LOGGING_CATEGORY(lcHistory, "kwolte.history", QtWarningMsg)
 
 namespace {
 
-const QString FileName = QStringLiteral("kwolte.sqlite");
 const char* const Companions[] = {"-wal", "-shm"};
 
 QString nextConnectionName()
@@ -62,7 +63,7 @@ QString describe(const QSqlError& error)
 
 QString HistoryDatabase::fileBeside(const QString& topTenFile)
 {
-    return QDir::toNativeSeparators(QFileInfo(topTenFile).absoluteDir().filePath(FileName));
+    return playHistoryFileBeside(topTenFile);
 }
 
 QString HistoryDatabase::damagedName(const QString& file, const QDate& day)

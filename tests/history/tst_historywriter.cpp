@@ -1,3 +1,4 @@
+#include "ExerciseBuilder.h"
 #include "HistoryDatabase.h"
 #include "HistoryReader.h"
 #include "HistoryWriter.h"
@@ -15,16 +16,8 @@ namespace {
 
 ExerciseRecord exercise(int number)
 {
-    ExerciseRecord e;
-    e.child = QStringLiteral("Lot");
-    e.playedAt = QDateTime(QDate(2026, 2, 3), QTime(16, 5, number), Qt::UTC);
-    e.series = QStringLiteral("reeks-1");
-    e.number = number;
-    e.symbol = QStringLiteral("4");
-    e.trueCount = 3;
-    e.answer = QStringLiteral("3");
-    e.right = true;
-    e.points = 2;
+    ExerciseRecord e = rightExercise(QStringLiteral("Lot"), QStringLiteral("reeks-1"), number,
+                                     QDateTime(QDate(2026, 2, 3), QTime(16, 5, number), Qt::UTC));
     e.tookMs = 1000 * number;
     return e;
 }

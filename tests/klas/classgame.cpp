@@ -2,6 +2,7 @@
 // series for the class, hands them to the class sender, says "stored" and
 // then lives on (sending) until it is ended.
 #include "ClassSender.h"
+#include "ExerciseBuilder.h"
 #include "HistoryWriter.h"
 
 #include <QCoreApplication>
@@ -25,16 +26,7 @@ int main(int argc, char** argv)
     HistoryWriter writer(args[1]);
     writer.onStoredForClass([&sender] { sender.poke(); });
     for (int n = 1; n <= args[5].toInt(); ++n) {
-        ExerciseRecord e;
-        e.child = QStringLiteral("Sam");
-        e.playedAt = QDateTime::currentDateTimeUtc();
-        e.series = args[4];
-        e.number = n;
-        e.symbol = QStringLiteral("5");
-        e.trueCount = 2;
-        e.answer = QStringLiteral("2");
-        e.right = true;
-        e.points = 1;
+        ExerciseRecord e = rightExercise(QStringLiteral("Sam"), args[4], n, QDateTime::currentDateTimeUtc());
         e.tookMs = 900;
         e.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
         e.klass = args[3];

@@ -66,6 +66,9 @@ start_from_elsewhere() {
   # The game's own code is loaded once, from the same layout, and from no other.
   check "$exe: libkwolte-private.so comes from $modules alone" \
     test "$(grep -o '/[^ ]*libkwolte-private\.so' "/proc/$pid/maps" | sort -u)" = "$modules/libkwolte-private.so"
+  # The play history's library, loaded once the first window was up.
+  check "$exe: libkwolte-history.so comes from $modules alone" \
+    test "$(grep -o '/[^ ]*libkwolte-history\.so' "/proc/$pid/maps" | sort -u)" = "$modules/libkwolte-history.so"
   local bare="" icons
   for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
     # Read whole first: grep -q would cut xprop off, and pipefail counts that.

@@ -11,7 +11,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failed=0
 
-package=("$build/kwolte/kwolte" "$build"/kwolte/libkwolte_*.so)
+package=("$build/kwolte/kwolte" "$build"/kwolte/libkwolte_*.so "$build"/kwolte/libkwolte-*.so)
 for f in "${package[@]}"; do
   [ -f "$f" ] || { echo "FAIL: $f is not built"; exit 1; }
 done

@@ -1,6 +1,7 @@
 #include "KwolteApplication.h"
 #include "ScoreStore.h"
 #include "ScoreTable.h"
+#include "FontFaces.h"
 #include "TopTenWindow.h"
 
 #include <QListWidget>
@@ -68,7 +69,7 @@ void TopTenWindowTest::listShowsTenLinesInItsColours()
     auto* panel = w.findChild<QWidget*>("picDisabled");
 
     const QFont font = list->font();
-    QCOMPARE(font.family(), QStringLiteral("Courier New"));
+    QCOMPARE(font.family(), installedFace("Courier New"));  // or the face standing in for it
     QCOMPARE(font.pointSizeF(), 12.0);
     QVERIFY(font.bold());
     QVERIFY(QFontInfo(font).fixedPitch());  // the columns line up

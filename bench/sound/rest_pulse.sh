@@ -30,9 +30,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-ticks=$(getconf CLK_TCK)
-cpu() {  # utime + stime of a process, in clock ticks
-  awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"
+# The time on a CPU of all a process's threads, in nanoseconds (the
+# scheduler's own count): utime and stime come in clock ticks of 10 ms, a
+# thirtieth of a hundredth of a core over 30 s, as coarse as the differences
+# measured here. The processes keep their threads through the stretch (the
+# device of a tune that ended closed during the settling).
+ticks=1000000000
+cpu() {
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'
 }
 
 # A data folder like the program's whose start tune is the one-second tune.
